@@ -1,0 +1,184 @@
+// The main window of the tool. Its methods live in the folder of their
+// subject: construction and entry pages in window/, the link in link/,
+// model detection, settings, transfers, learn mode and the repeater clock
+// in protocol/.
+#pragma once
+
+#include <wx/frame.h>
+#include <wx/timer.h>
+
+class wxButton;
+class wxCheckBox;
+class wxChoice;
+class wxFileDialog;
+class wxGauge;
+class wxPanel;
+class wxRadioButton;
+class wxRichTextCtrl;
+class wxStaticText;
+class wxTextCtrl;
+class LimitedTextCtrl;
+
+class FunkwachtFrm : public wxFrame {
+public:
+    FunkwachtFrm(wxWindow* parent, wxWindowID id = 1,
+                 const wxString& title = wxT("RufbojeII Funkwacht"),
+                 const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
+                 long style = wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX);
+    ~FunkwachtFrm() override;
+
+    // Construction (window/)
+    void CreateControls();
+
+    // Entry pages (window/EntryPages.cpp)
+    void ShowEntryPage();
+    void ReadEntryPage();
+
+    // Link (link/)
+    bool OpenPager();
+    int SendCommand(const char* command);
+    void ReportTransferError();
+    void SetConnectionState(int state);
+    void TearDownLink();
+
+    // Protocol (protocol/)
+    void DetectPagerModel();
+    void ApplyTextLimits();
+    void ReadPagerSettings();
+    int ReadRepeaterClock();
+
+    // A modal box with an OK button and this window as parent.
+    void ShowMessage(const wxString& text, const wxString& title);
+
+    // Handlers that yield to the event loop hold a HandlerScope; a close that
+    // arrives inside one destroys the window only when the outermost scope ends.
+    class HandlerScope {
+    public:
+        explicit HandlerScope(FunkwachtFrm* frame);
+        ~HandlerScope();
+    private:
+        FunkwachtFrm* frame_;
+    };
+
+    // Event handlers, bound by the static event table.
+    void OnClose(wxCloseEvent& event);
+    void WxTimerPollTimer(wxTimerEvent& event);
+    void WxTimerConnectTimer(wxTimerEvent& event);
+    void WxTimerStartupTimer(wxTimerEvent& event);
+    void WxTimerLernenTimer(wxTimerEvent& event);
+    void WxButtonBootloaderClick(wxCommandEvent& event);
+    void WxButtonSysRepClick(wxCommandEvent& event);
+    void WxCheckBoxGRTSClick(wxCommandEvent& event);
+    void WxRadioButton49B64Click(wxCommandEvent& event);
+    void WxRadioButton33B48Click(wxCommandEvent& event);
+    void WxRadioButton17B32Click(wxCommandEvent& event);
+    void WxRadioButton1B16Click(wxCommandEvent& event);
+    void WxButtonLoeschenClick(wxCommandEvent& event);
+    void WxButtonLernenClick(wxCommandEvent& event);
+    void WxButtonSpeichernClick(wxCommandEvent& event);
+    void WxButtonOeffnenClick(wxCommandEvent& event);
+    void WxButtonPcPagerClick(wxCommandEvent& event);
+    void WxButtonPagerPcClick(wxCommandEvent& event);
+    void WxCheckBoxAutoUpdateClick(wxCommandEvent& event);
+    void WxChoiceSummerSelected(wxCommandEvent& event);
+    void WxCheckBoxGruppenmodusClick(wxCommandEvent& event);
+    void WxCheckBoxFLEmpfangenClick(wxCommandEvent& event);
+    void WxCheckBoxFLSendenClick(wxCommandEvent& event);
+    void WxCheckBoxAnbleibenClick(wxCommandEvent& event);
+    void WxCheckBoxLadeEmpfangClick(wxCommandEvent& event);
+    void WxCheckBoxLEDSClick(wxCommandEvent& event);
+    void WxCheckBoxVibrationsmotorClick(wxCommandEvent& event);
+    void WxCheckBoxFernloeschungClick(wxCommandEvent& event);
+    void WxCheckBoxSummerClick(wxCommandEvent& event);
+    void WxCheckBoxBatteriespannungClick(wxCommandEvent& event);
+
+    // Members, in the reverse of the creation order.
+    wxTimer* WxTimerPoll = nullptr;
+    wxTimer* WxTimerConnect = nullptr;
+    wxTimer* WxTimerStartup = nullptr;
+    wxFileDialog* WxOpenFileDialog = nullptr;
+    wxFileDialog* WxSaveFileDialog = nullptr;
+    wxTimer* WxTimerLernen = nullptr;
+
+    wxStaticText* WxStaticText23 = nullptr;
+    wxRadioButton* WxRadioButtonVerbindungOff = nullptr; // hidden partner of the lamp (GTK)
+    wxRadioButton* WxRadioButtonVerbindung = nullptr;
+    wxPanel* WxPanelVerbindung = nullptr;
+
+    wxButton* WxButtonBootloader = nullptr;
+    wxRichTextCtrl* WxRichTextRX = nullptr;
+    wxRichTextCtrl* WxRichTextTX = nullptr;
+
+    wxStaticText* WxStaticTextRepeater = nullptr;
+    wxStaticText* WxStaticTextRep = nullptr;
+    wxStaticText* WxStaticTextSys = nullptr;
+    wxButton* WxButtonSysRep = nullptr;
+    wxStaticText* WxStaticTextRepL = nullptr;
+    wxStaticText* WxStaticTextSysL = nullptr;
+    wxPanel* WxPanelRepeater = nullptr;
+
+    // Sammelrufe
+    wxStaticText* WxStaticText42 = nullptr;
+    wxCheckBox* WxCheckBoxGRTS = nullptr;
+    wxStaticText* WxStaticText45 = nullptr;
+    wxStaticText* WxStaticText44 = nullptr;
+    wxStaticText* WxStaticText43 = nullptr;
+    wxStaticText* WxStaticText41 = nullptr;
+    wxChoice* WxChoiceKS[16] = {};     // WxChoiceKS1..16
+    wxChoice* WxChoiceKT[16] = {};     // WxChoiceKT1..16
+    LimitedTextCtrl* WxEditKM[16] = {}; // WxEditKM1..16
+    wxStaticText* WxStaticTextGroupRow[16] = {}; // WxStaticText25..40
+    wxPanel* WxPanelSammelrufe = nullptr;
+
+    // Tischsender
+    wxStaticText* WxStaticText24 = nullptr;
+    wxRadioButton* WxRadioButton49B64 = nullptr;
+    wxRadioButton* WxRadioButton33B48 = nullptr;
+    wxRadioButton* WxRadioButton17B32 = nullptr;
+    wxRadioButton* WxRadioButton1B16 = nullptr;
+    wxStaticText* WxStaticTextZeit = nullptr;
+    wxGauge* WxGaugeLernen = nullptr;
+    wxStaticText* WxStaticText22 = nullptr;
+    wxStaticText* WxStaticText21 = nullptr;
+    wxButton* WxButtonE[16] = {};      // WxButtonE1..16 ("Löschen")
+    wxButton* WxButtonL[16] = {};      // WxButtonL1..16 ("Lernen")
+    wxTextCtrl* WxEditID[16] = {};     // WxEditID1..16
+    wxStaticText* WxStaticTextRow[16] = {}; // WxStaticText5..20
+    LimitedTextCtrl* WxEditT[16] = {}; // WxEditT1..16
+    wxPanel* WxPanelTischsender = nullptr;
+
+    // Datenhandling
+    wxStaticText* WxStaticText4 = nullptr;
+    wxButton* WxButtonSpeichern = nullptr;
+    wxButton* WxButtonOeffnen = nullptr;
+    wxButton* WxButtonPcPager = nullptr;
+    wxButton* WxButtonPagerPc = nullptr;
+    wxGauge* WxGaugeDaten = nullptr;
+    wxPanel* WxPanelDatenhandling = nullptr;
+
+    // Direkteinstellungen
+    wxStaticText* WxStaticText3 = nullptr;
+    wxCheckBox* WxCheckBoxAutoUpdate = nullptr;
+    wxChoice* WxChoiceSummer = nullptr;
+    wxCheckBox* WxCheckBoxGruppenmodus = nullptr;
+    wxCheckBox* WxCheckBoxFLEmpfangen = nullptr;
+    wxCheckBox* WxCheckBoxFLSenden = nullptr;
+    wxCheckBox* WxCheckBoxAnbleiben = nullptr;
+    wxCheckBox* WxCheckBoxLadeEmpfang = nullptr;
+    wxCheckBox* WxCheckBoxLEDS = nullptr;
+    wxCheckBox* WxCheckBoxVibrationsmotor = nullptr;
+    wxStaticText* WxStaticText2 = nullptr;
+    LimitedTextCtrl* WxEditFernloeschtext = nullptr;
+    wxCheckBox* WxCheckBoxFernloeschung = nullptr;
+    wxCheckBox* WxCheckBoxSummer = nullptr;
+    wxCheckBox* WxCheckBoxBatteriespannung = nullptr;
+    wxStaticText* WxStaticText1 = nullptr;
+    LimitedTextCtrl* WxEditPagername = nullptr;
+    wxPanel* WxPanelDirekteinstellungen = nullptr;
+
+private:
+    int handlerDepth_ = 0;
+    bool closePending_ = false;
+
+    wxDECLARE_EVENT_TABLE();
+};

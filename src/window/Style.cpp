@@ -1,0 +1,2 @@
+#include "window/Style.h"
+void ApplyCompactStyle() {}

@@ -1,0 +1,177 @@
+#include "Harness.h"
+
+#include <chrono>
+#include <deque>
+
+#include <wx/app.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/evtloop.h>
+#include <wx/filedlg.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/radiobut.h>
+#include <wx/timer.h>
+
+#include "app/Bootloader.h"
+#include "config/Config.h"
+#include "link/Link.h"
+#include "protocol/ProtocolState.h"
+#include "protocol/wire/Model.h"
+
+namespace {
+std::vector<CaughtDialog> g_dialogs;
+std::deque<std::string> g_fileAnswers;
+std::function<void()> g_onNextDialog;
+
+class CatchDialogs : public wxModalDialogHook {
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        CaughtDialog d;
+        d.title = dialog->GetTitle();
+        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
+            d.text = box->GetMessage();
+            g_dialogs.push_back(d);
+            if (g_onNextDialog) {
+                auto fn = std::move(g_onNextDialog);
+                g_onNextDialog = nullptr;
+                fn();
+            }
+            return wxID_OK;
+        }
+        if (auto* file = dynamic_cast<wxFileDialog*>(dialog)) {
+            d.fileDialog = true;
+            d.text = file->GetMessage();
+            g_dialogs.push_back(d);
+            if (g_fileAnswers.empty())
+                return wxID_CANCEL;
+            std::string path = g_fileAnswers.front();
+            g_fileAnswers.pop_front();
+            if (path.empty())
+                return wxID_CANCEL;
+            file->SetPath(wxString::FromUTF8(path));
+            return wxID_OK;
+        }
+        ADD_FAILURE() << "unexpected modal dialog " << d.title;
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+CatchDialogs g_hook;
+
+void FailOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
+                  const wxString& msg)
+{
+    ADD_FAILURE() << "toolkit assertion at " << file << ":" << line << " in " << func << ": "
+                  << cond << " " << msg;
+}
+} // namespace
+
+const std::vector<CaughtDialog>& Dialogs() { return g_dialogs; }
+void ClearDialogs() { g_dialogs.clear(); }
+void QueueFileAnswer(const std::string& path) { g_fileAnswers.push_back(path); }
+void OnNextDialog(std::function<void()> fn) { g_onNextDialog = std::move(fn); }
+
+void Pump(int ms)
+{
+    wxGUIEventLoop loop;
+    wxTimer stop;
+    stop.Bind(wxEVT_TIMER, [&loop](wxTimerEvent&) { loop.Exit(); });
+    stop.StartOnce(ms > 0 ? ms : 1);
+    loop.Run();
+}
+
+bool PumpUntil(const std::function<bool()>& pred, int timeoutMs)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!pred()) {
+        if (std::chrono::steady_clock::now() >= end)
+            return pred();
+        Pump(5);
+    }
+    return true;
+}
+
+void Click(wxWindow* ctrl)
+{
+    ASSERT_NE(ctrl, nullptr);
+    wxEventType type = wxEVT_BUTTON;
+    int value = 0;
+    if (auto* box = dynamic_cast<wxCheckBox*>(ctrl)) {
+        box->SetValue(!box->GetValue());
+        type = wxEVT_CHECKBOX;
+        value = box->GetValue() ? 1 : 0;
+    } else if (auto* radio = dynamic_cast<wxRadioButton*>(ctrl)) {
+        radio->SetValue(true);
+        type = wxEVT_RADIOBUTTON;
+        value = 1;
+    }
+    wxCommandEvent ev(type, ctrl->GetId());
+    ev.SetEventObject(ctrl);
+    ev.SetInt(value);
+    ctrl->GetEventHandler()->ProcessEvent(ev);
+}
+
+void Choose(wxWindow* ctrl, int index)
+{
+    auto* choice = dynamic_cast<wxChoice*>(ctrl);
+    ASSERT_NE(choice, nullptr);
+    choice->SetSelection(index);
+    wxCommandEvent ev(wxEVT_CHOICE, choice->GetId());
+    ev.SetEventObject(choice);
+    ev.SetInt(index);
+    choice->GetEventHandler()->ProcessEvent(ev);
+}
+
+void ResetEverything(const std::string& version, bool plugged)
+{
+    ResetConfiguration();
+    ResetModel();
+    ResetLinkState();
+    ResetProtocolState();
+    BootloaderMode = 0;
+    pagersim::Sim().Reset(version);
+    if (!plugged)
+        pagersim::Sim().Unplug();
+    ClearDialogs();
+    g_fileAnswers.clear();
+    g_onNextDialog = nullptr;
+}
+
+FunkwachtFrm* WindowTest::MakeFrame(const std::string& version, bool plugged)
+{
+    ResetEverything(version, plugged);
+    frame = new FunkwachtFrm(nullptr);
+    frame->Show(true);
+    return frame;
+}
+
+void WindowTest::CloseFrame()
+{
+    if (frame) {
+        frame->Close(true);
+        frame = nullptr;
+        Pump(20);
+    }
+}
+
+void WindowTest::TearDown() { CloseFrame(); }
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    wxApp::SetInstance(new wxApp());
+    if (!wxEntryStart(argc, argv)) {
+        fprintf(stderr, "window_tests: the toolkit could not start (no display?)\n");
+        return 1;
+    }
+    wxTheApp->CallOnInit();
+    wxSetAssertHandler(FailOnAssert);
+    g_hook.Register();
+    const int result = RUN_ALL_TESTS();
+    g_hook.Unregister();
+    wxEntryCleanup();
+    return result;
+}

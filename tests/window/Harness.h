@@ -1,0 +1,66 @@
+// Window tests: the real FunkwachtFrm under Xvfb against the simulated pager.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <wx/window.h>
+
+#include "PagerSim.h"
+#include "window/FunkwachtFrm.h"
+
+// Readable wxString values in test failures.
+inline void PrintTo(const wxString& s, std::ostream* os) { *os << '"' << s.utf8_str() << '"'; }
+
+// A message box or file dialog that a test caught.
+struct CaughtDialog {
+    wxString title;
+    wxString text; // message of a box, the message of a file dialog
+    bool fileDialog = false;
+};
+
+// Everything shown modally since the last ClearDialogs().
+const std::vector<CaughtDialog>& Dialogs();
+void ClearDialogs();
+// Answers for the next file dialogs, in order: a path accepts, "" cancels.
+// Without a queued answer a file dialog is cancelled.
+void QueueFileAnswer(const std::string& path);
+// Runs `fn` inside the next modal box (before it returns), e.g. to click
+// something while the box is open.
+void OnNextDialog(std::function<void()> fn);
+
+// Runs the event loop for `ms` milliseconds (timers fire, idle runs).
+void Pump(int ms);
+// Runs the event loop until `pred` holds or `timeoutMs` passes; returns pred().
+bool PumpUntil(const std::function<bool()>& pred, int timeoutMs);
+
+// Sends the control's own command event through the window's event table,
+// as a user click does: a check box toggles first, a radio button is
+// selected first.
+void Click(wxWindow* ctrl);
+// Selects item `index` of a choice and sends its selection event.
+void Choose(wxWindow* choice, int index);
+
+// Every global back to its load-time value; the simulator reset to `version`
+// and plugged in (or unplugged when `plugged` is false).
+void ResetEverything(const std::string& version, bool plugged);
+
+class WindowTest : public ::testing::Test {
+protected:
+    void TearDown() override;
+    // Resets all state, then builds and shows the window.
+    FunkwachtFrm* MakeFrame(const std::string& version = "Rufboje RB-K7 V2.3",
+                            bool plugged = true);
+    template <class T> T* Find(const wxString& name)
+    {
+        wxWindow* w = wxWindow::FindWindowByName(name, frame);
+        EXPECT_NE(w, nullptr) << "no window named " << name;
+        return dynamic_cast<T*>(w);
+    }
+    // Destroys the window now and lets the toolkit delete it.
+    void CloseFrame();
+
+    FunkwachtFrm* frame = nullptr;
+};
