@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,6 +64,11 @@ public:
     void QueueStale(int n);               // n unasked reports waiting before the next command
     void PushReport(const std::string& raw); // one unasked report now
     void PressButton(const uint8_t id[5]);   // learn report, sent only while learn mode is on
+    // A test's own answer to chosen commands: return nullopt to let the pager
+    // answer normally, a text to send those raw bytes (up to 64) as the reply,
+    // or an empty text to send no reply at all. Cleared by Reset().
+    using ReplyOverride = std::function<std::optional<std::string>(const std::string& command)>;
+    void SetReplyOverride(ReplyOverride fn);
 
     // What the tool sent
     const std::vector<std::string>& Commands() const; // command texts, in order
