@@ -1,7 +1,5 @@
 // libFuzzer target for the learn-report reader and the learn reply tests.
-// Build: clang++ -std=c++17 -g -fsanitize=fuzzer,address,undefined -Isrc
-//        tests/fuzz/learn_fuzz.cpp src/protocol/wire/LearnWire.cpp
-//        src/protocol/wire/Numbers.cpp -o learn_fuzz
+// scripts/fuzz.sh builds and runs it.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
