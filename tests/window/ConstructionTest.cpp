@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <gtk/gtk.h>
+#include <wx/app.h>
 #include <wx/display.h>
 #include <wx/eventfilter.h>
 #include <wx/settings.h>
@@ -228,6 +229,13 @@ GtkWidget* FocusAfterTab(FunkwachtFrm* frame)
     GtkWindow* top = GTK_WINDOW(frame->GetHandle());
     gtk_widget_child_focus(GTK_WIDGET(top), GTK_DIR_TAB_FORWARD);
     return gtk_window_get_focus(top);
+}
+
+// wxGTK hands the children's order to GTK as focus chains when idle.
+void ApplyTabOrder()
+{
+    Pump(50);
+    wxTheApp->ProcessIdle();
 }
 
 bool HasFocus(FunkwachtFrm* frame, wxWindow* w)
@@ -526,7 +534,7 @@ TEST_F(WindowTest, BootloaderButtonOnlyInBootloaderMode)
 TEST_F(WindowTest, TabOrderOfCallEntryTexts)
 {
     MakeFrame("", false);
-    Pump(50); // the toolkit applies the tab order when idle
+    ApplyTabOrder();
 
     // The panel's children: WxEditT1..16 in row order first.
     const wxWindowList& children = frame->WxPanelTischsender->GetChildren();
@@ -549,7 +557,7 @@ TEST_F(WindowTest, TabOrderOfCallEntryTexts)
 TEST_F(WindowTest, TabOrderOfGroupCallGrid)
 {
     MakeFrame("", false);
-    Pump(50);
+    ApplyTabOrder();
     std::vector<wxWindow*> order;
     for (int r = 0; r < 16; ++r)
         order.push_back(frame->WxEditKM[r]);
@@ -585,9 +593,11 @@ TEST_F(WindowTest, ClosingStopsEveryTimerForGood)
     } counter;
 
     MakeFrame("", false);
-    Pump(300); // the reconnect timer ticks meanwhile
-    wxWeakRef<wxWindow> alive(frame);
     wxEvtHandler::AddFilter(&counter);
+    Pump(300);
+    EXPECT_GT(counter.ticks, 0); // the reconnect timer ticks while the window lives
+    counter.ticks = 0;
+    wxWeakRef<wxWindow> alive(frame);
     frame->Close(true);
     frame = nullptr;
     EXPECT_TRUE(PumpUntil([&] { return alive.get() == nullptr; }, 3000));
