@@ -134,6 +134,9 @@ void Configure()
             sim.Mem().entryCount = fresh.Mem().entryCount;
         }
     }
+    // The plug line of a state file is for observers: a new run starts
+    // plugged in unless PAGERSIM_PLUGGED says otherwise.
+    sim.Plug();
     if (const char* ms = Env("PAGERSIM_LATENCY_MS"))
         sim.SetLatencyMs(std::atoi(ms));
     if (const char* plugged = Env("PAGERSIM_PLUGGED"))
