@@ -59,7 +59,6 @@ struct DeviceSide {
         const std::string command(reinterpret_cast<const char*>(p.lastOutput_ + 1), n);
         p.log_.push_back(command);
         ++p.commandCount_;
-        p.lastReply_.clear();
 
         std::string reply;
         bool answered = false;
@@ -84,11 +83,9 @@ struct DeviceSide {
                 }
             }
         }
-        if (answered) {
-            p.lastReply_ = reply.substr(0, 64);
+        if (answered)
             p.Queue(reply, true);
-        }
-        detail::AfterCommand(command, p.lastReply_);
+        detail::AfterCommand(command);
     }
 
     // The first report that is readable now, if any.
@@ -103,6 +100,9 @@ struct DeviceSide {
             if (it->readsNeeded == 0 && it->readyAt <= now) {
                 const size_t n = length < sizeof it->data ? length : sizeof it->data;
                 std::memcpy(data, it->data, n);
+                detail::Delivered(std::string(reinterpret_cast<const char*>(it->data),
+                                              strnlen(reinterpret_cast<const char*>(it->data),
+                                                      sizeof it->data)));
                 p.input_.erase(it);
                 return int(n);
             }

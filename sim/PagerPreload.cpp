@@ -191,17 +191,22 @@ void Enter()
     TakeControlLines();
 }
 
-void AfterCommand(const std::string& command, const std::string& reply)
+namespace {
+void LogLine(const char* tag, const std::string& text)
 {
-    Preload& p = State();
-    if (!p.logPath.empty()) {
-        std::ofstream f(p.logPath, std::ios::binary | std::ios::app);
-        f << "TX " << Escape(command) << "\n";
-        if (!reply.empty())
-            f << "RX " << Escape(reply) << "\n";
-    }
+    const Preload& p = State();
+    if (!p.logPath.empty())
+        std::ofstream(p.logPath, std::ios::binary | std::ios::app) << tag << Escape(text) << "\n";
+}
+} // namespace
+
+void AfterCommand(const std::string& command)
+{
+    LogLine("TX ", command);
     WriteState();
 }
+
+void Delivered(const std::string& report) { LogLine("RX ", report); }
 
 bool ControlOpen() { return State().controlFd >= 0; }
 
@@ -211,7 +216,8 @@ bool ControlOpen() { return State().controlFd >= 0; }
 
 namespace pagersim::detail {
 void Enter() {}
-void AfterCommand(const std::string&, const std::string&) {}
+void AfterCommand(const std::string&) {}
+void Delivered(const std::string&) {}
 bool ControlOpen() { return false; }
 } // namespace pagersim::detail
 

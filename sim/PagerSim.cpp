@@ -114,7 +114,6 @@ void Pager::Reset(const std::string& version)
     garble_.clear();
     override_ = nullptr;
     log_.clear();
-    lastReply_.clear();
     openCount_ = 0;
     invalidHandleCalls_ = 0;
     std::memset(lastOutput_, 0, sizeof lastOutput_);

@@ -118,7 +118,6 @@ private:
     std::string garble_;
     ReplyOverride override_;
     std::vector<std::string> log_;
-    std::string lastReply_;          // reply queued for the last command ("" none)
     int openCount_ = 0;
     int openHandles_ = 0;
     int invalidHandleCalls_ = 0;

@@ -11,9 +11,11 @@ namespace pagersim::detail {
 // simulator from the environment; every call takes the control lines that
 // have arrived.
 void Enter();
-// After a command has been received: log it (and its reply, "" for none)
-// and rewrite the state file if the state changed.
-void AfterCommand(const std::string& command, const std::string& reply);
+// After a command has been received: log it and rewrite the state file if
+// the state changed.
+void AfterCommand(const std::string& command);
+// A report the program has read (its text up to the first NUL): logged.
+void Delivered(const std::string& report);
 // True when something outside the process can still send a report
 // (a control channel is open), so a blocking read may wait for it.
 bool ControlOpen();
