@@ -88,13 +88,16 @@ struct DeviceSide {
         detail::AfterCommand(command);
     }
 
-    // The first report that is readable now, if any.
-    static int Deliver(unsigned char* data, size_t length)
+    // The first report that is readable now, if any. `newRead`: this is a
+    // read of its own (not a later look of the same waiting read), which
+    // counts for replies due on the n-th read.
+    static int Deliver(unsigned char* data, size_t length, bool newRead)
     {
         Pager& p = P();
-        for (auto& r : p.input_)
-            if (r.readsNeeded > 0)
-                --r.readsNeeded;
+        if (newRead)
+            for (auto& r : p.input_)
+                if (r.readsNeeded > 0)
+                    --r.readsNeeded;
         const auto now = std::chrono::steady_clock::now();
         for (auto it = p.input_.begin(); it != p.input_.end(); ++it) {
             if (it->readsNeeded == 0 && it->readyAt <= now) {
@@ -110,7 +113,14 @@ struct DeviceSide {
         return 0;
     }
 
-    static bool Pending() { return !P().input_.empty(); }
+    // A report that becomes readable with time alone.
+    static bool Coming()
+    {
+        for (const auto& r : P().input_)
+            if (r.readsNeeded == 0)
+                return true;
+        return false;
+    }
 };
 
 namespace {
@@ -147,23 +157,23 @@ int Read(hid_device* dev, unsigned char* data, size_t length, int milliseconds)
     if (!Known(dev))
         return -1;
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    for (;;) {
+    for (bool first = true;; first = false) {
         if (!DeviceSide::Alive(dev)) {
             dev->error = L"No such device";
             return -1;
         }
-        if (!data && length) {
+        if (!data || length == 0) {
             dev->error = L"Invalid buffer";
             return -1;
         }
-        const int n = DeviceSide::Deliver(data, length);
+        const int n = DeviceSide::Deliver(data, length, first);
         if (n > 0 || milliseconds == 0)
             return n;
         if (milliseconds > 0 && std::chrono::steady_clock::now() >= until)
             return 0;
         // Waiting without end for a report that nothing can send would hang
         // the caller for good: such a read returns 0.
-        if (milliseconds < 0 && !DeviceSide::Pending() && !detail::ControlOpen())
+        if (milliseconds < 0 && !DeviceSide::Coming() && !detail::ControlOpen())
             return 0;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         detail::Enter();

@@ -507,10 +507,17 @@ TEST_F(SimTest, LatencyAndReadCounts)
     Sim().SetLatencyMs(0);
     EXPECT_EQ(hid_read_timeout(d, buf, 65, 20), 0) << "nothing to wait for";
 
+    // A blocking read waits for a reply on its way.
+    hid_set_nonblocking(d, 0);
+    Sim().SetLatencyMs(30);
+    Write(d, ">@");
+    EXPECT_EQ(hid_read(d, buf, 65), 64);
+    hid_set_nonblocking(d, 1);
+
     Sim().SetReplyAfterReads(3);
     Write(d, ">@");
     EXPECT_EQ(hid_read(d, buf, 65), 0);
-    EXPECT_EQ(hid_read(d, buf, 65), 0);
+    EXPECT_EQ(hid_read_timeout(d, buf, 65, 30), 0) << "a waiting read counts once";
     EXPECT_EQ(hid_read(d, buf, 65), 64);
 }
 
