@@ -248,6 +248,7 @@ HID_API_EXPORT hid_device* HID_API_CALL hid_open(unsigned short vendor_id, unsig
     hid_device* d = DeviceSide::Open();
     pagersim::Handles().insert(d);
     pagersim::GlobalError().clear();
+    pagersim::detail::Note("OPEN");
     return d;
 }
 
@@ -308,6 +309,7 @@ void HID_API_EXPORT HID_API_CALL hid_close(hid_device* dev)
     }
     DeviceSide::Closed();
     delete dev;
+    pagersim::detail::Note("CLOSE");
 }
 
 HID_API_EXPORT const wchar_t* HID_API_CALL hid_error(hid_device* dev)

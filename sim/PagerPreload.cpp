@@ -207,6 +207,7 @@ void AfterCommand(const std::string& command)
 }
 
 void Delivered(const std::string& report) { LogLine("RX ", report); }
+void Note(const char* event) { LogLine(event, ""); }
 
 bool ControlOpen() { return State().controlFd >= 0; }
 
@@ -218,6 +219,7 @@ namespace pagersim::detail {
 void Enter() {}
 void AfterCommand(const std::string&) {}
 void Delivered(const std::string&) {}
+void Note(const char*) {}
 bool ControlOpen() { return false; }
 } // namespace pagersim::detail
 

@@ -16,6 +16,8 @@ void Enter();
 void AfterCommand(const std::string& command);
 // A report the program has read (its text up to the first NUL): logged.
 void Delivered(const std::string& report);
+// A handle opened or closed: logged as OPEN or CLOSE.
+void Note(const char* event);
 // True when something outside the process can still send a report
 // (a control channel is open), so a blocking read may wait for it.
 bool ControlOpen();

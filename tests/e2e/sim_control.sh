@@ -36,19 +36,20 @@ wait_for() {
   tail -n 20 "$WORK/log" >&2 || true
   exit 1
 }
-queries() {
-  n=$(grep -c '^TX >@$' "$WORK/log" 2>/dev/null) || true
+# count <log line>: how often the line is in the log
+count() {
+  n=$(grep -c "^$1\$" "$WORK/log" 2>/dev/null) || true
   echo "${n:-0}"
 }
 
-wait_for 60 '[ "$(queries)" -ge 1 ] && [ -p "$WORK/ctl" ]'
+wait_for 60 '[ "$(count OPEN)" -ge 1 ] && [ -p "$WORK/ctl" ]'
 echo "sim_control: pager found"
 
 echo unplug > "$WORK/ctl"
-wait_for 10 'grep -q "^plugged 0" "$WORK/state"'
-before=$(queries)
+wait_for 10 '[ "$(count CLOSE)" -ge 1 ]'
+grep -q "^plugged 0" "$WORK/state"
 echo plug > "$WORK/ctl"
-wait_for 10 '[ "$(queries)" -gt "$before" ]'
+wait_for 10 '[ "$(count OPEN)" -ge 2 ]'
 echo "sim_control: pager found again after unplug and plug"
 
 # In learn mode a press sends the learn report; the program reads it (here
