@@ -1,11 +1,5 @@
 #include "window/Controls.h"
 
-// Copies the shown page, the group-call rows and the two texts into the controls.
-void FunkwachtFrm::ShowEntryPage() {}
-
-// Copies the shown page's texts, the group-call rows and the two texts into the tables.
-void FunkwachtFrm::ReadEntryPage() {}
-
 // Clears the identifier of the clicked row's entry.
 void FunkwachtFrm::WxButtonLoeschenClick(wxCommandEvent& /*event*/) {}
 
