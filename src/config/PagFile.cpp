@@ -170,7 +170,11 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes)
         mode = 0666 & ~mask;
     }
 
-    std::string tmp = target + ".XXXXXX";
+    // A short name beside the target: a long file name plus a suffix could
+    // exceed the longest name the folder allows.
+    const size_t slash = target.rfind('/');
+    std::string tmp = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) +
+                      ".pag-XXXXXX";
     const int fd = mkstemp(&tmp[0]);
     if (fd < 0)
         return false;

@@ -313,6 +313,12 @@ TEST(PagFile, ReplaceWritesTheWholeFile)
     ASSERT_EQ(stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
     EXPECT_EQ(DirNames(dir), std::vector<std::string>{"a.pag"});
+
+    // A name of the longest length the folder allows.
+    const std::string longName = dir + "/" + std::string(251, 'l') + ".pag";
+    EXPECT_TRUE(ReplaceFileContents(longName, "lang"));
+    EXPECT_EQ(ReadAll(longName), "lang");
+    unlink(longName.c_str());
     unlink(path.c_str());
     rmdir(dir.c_str());
 }
