@@ -43,7 +43,11 @@ void PutPathIntoChooser(wxFileDialog* dialog, const std::string& path)
     const bool reachable = save || access(path.c_str(), F_OK) == 0;
     const auto end = std::chrono::steady_clock::now() +
                      std::chrono::milliseconds(reachable ? 3000 : 300);
-    for (;;) {
+    for (int round = 1;; ++round) {
+        // A selection asked for while the folder still loads can get lost:
+        // ask again now and then.
+        if (!save && round % 25 == 0)
+            gtk_file_chooser_set_filename(chooser, path.c_str());
         gchar* now = gtk_file_chooser_get_filename(chooser);
         const bool done = now && path == now;
         g_free(now);
