@@ -178,7 +178,9 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes)
     const int fd = mkstemp(&tmp[0]);
     if (fd < 0)
         return false;
-    bool ok = fchmod(fd, mode) == 0;
+    // Best effort: some file systems (FAT on a memory stick) keep no modes.
+    (void)fchmod(fd, mode);
+    bool ok = true;
     size_t done = 0;
     while (ok && done < bytes.size()) {
         const ssize_t w = write(fd, bytes.data() + done, bytes.size() - done);
@@ -190,7 +192,9 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes)
             done += static_cast<size_t>(w);
         }
     }
-    if (ok && fsync(fd) != 0)
+    // Reaching the disk is part of success; a file system that cannot sync
+    // at all does not count as a failure.
+    if (ok && fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP)
         ok = false;
     if (close(fd) != 0)
         ok = false;

@@ -2,6 +2,7 @@
 // format lives in config/PagFile; this moves values between it, the tables
 // and the controls. Loading sets controls from the program, which raises no
 // setting handler, so nothing is sent to the pager.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
