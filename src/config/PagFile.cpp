@@ -184,8 +184,8 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes)
     size_t done = 0;
     while (ok && done < bytes.size()) {
         const ssize_t w = write(fd, bytes.data() + done, bytes.size() - done);
-        if (w < 0) {
-            if (errno == EINTR)
+        if (w <= 0) {
+            if (w < 0 && errno == EINTR)
                 continue;
             ok = false;
         } else {
