@@ -228,6 +228,7 @@ GtkWidget* FocusAfterTab(FunkwachtFrm* frame)
 {
     GtkWindow* top = GTK_WINDOW(frame->GetHandle());
     gtk_widget_child_focus(GTK_WIDGET(top), GTK_DIR_TAB_FORWARD);
+    Pump(2);
     return gtk_window_get_focus(top);
 }
 
