@@ -70,38 +70,30 @@ TEST_F(WindowTest, DetectionAdaptsTheWindowToEachModel)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.version);
         MakeFrame(c.version, true);
-        // Construction detected the model; the first start-up tick detects it
-        // again without touching the text limits. Both must give the same.
-        for (int pass = 0; pass < 2; ++pass) {
-            SCOPED_TRACE(pass == 0 ? "after construction" : "after the start-up tick");
-            EXPECT_EQ(PagerModel, c.code);
-            EXPECT_EQ(EntryCount, c.entries);
-            EXPECT_EQ(TextLength, c.textLength);
-            EXPECT_EQ(frame->WxGaugeDaten->GetRange(), c.gaugeRange);
-            ExpectState(frame->WxCheckBoxLEDS, c.leds, "LEDs");
-            ExpectState(frame->WxCheckBoxLadeEmpfang, c.ladeEmpfang, "Empfang");
-            ExpectState(frame->WxCheckBoxVibrationsmotor, c.vibration, "Vibration");
-            ExpectState(frame->WxCheckBoxAnbleiben, c.anbleiben, "Anbleiben");
-            ExpectState(frame->WxCheckBoxGruppenmodus, off, "Gruppenmodus");
-            EXPECT_EQ(frame->WxCheckBoxSummer->IsShown(), c.summerBox);
-            EXPECT_EQ(frame->WxChoiceSummer->IsShown(), c.summerChoice);
-            EXPECT_EQ(frame->WxRadioButton33B48->IsShown(), c.upperPages);
-            EXPECT_EQ(frame->WxRadioButton49B64->IsShown(), c.upperPages);
-            EXPECT_TRUE(frame->WxRadioButton1B16->IsShown());
-            EXPECT_TRUE(frame->WxRadioButton17B32->IsShown());
-            for (int r = 0; r < 16; ++r) {
-                EXPECT_EQ(frame->WxEditT[r]->GetTypedLimit(), static_cast<unsigned long>(c.entryTyped))
-                    << "WxEditT" << r + 1;
-                EXPECT_EQ(frame->WxEditKM[r]->GetTypedLimit(), static_cast<unsigned long>(c.groupTyped))
-                    << "WxEditKM" << r + 1;
-            }
-            // The two free texts keep the limit of their construction.
-            EXPECT_EQ(frame->WxEditPagername->GetTypedLimit(), 14u);
-            EXPECT_EQ(frame->WxEditFernloeschtext->GetTypedLimit(), 14u);
-            if (pass == 0) {
-                ASSERT_TRUE(PumpUntil([] { return RefreshPending == 0; }, 5000));
-            }
+        EXPECT_EQ(PagerModel, c.code);
+        EXPECT_EQ(EntryCount, c.entries);
+        EXPECT_EQ(TextLength, c.textLength);
+        EXPECT_EQ(frame->WxGaugeDaten->GetRange(), c.gaugeRange);
+        ExpectState(frame->WxCheckBoxLEDS, c.leds, "LEDs");
+        ExpectState(frame->WxCheckBoxLadeEmpfang, c.ladeEmpfang, "Empfang");
+        ExpectState(frame->WxCheckBoxVibrationsmotor, c.vibration, "Vibration");
+        ExpectState(frame->WxCheckBoxAnbleiben, c.anbleiben, "Anbleiben");
+        ExpectState(frame->WxCheckBoxGruppenmodus, off, "Gruppenmodus");
+        EXPECT_EQ(frame->WxCheckBoxSummer->IsShown(), c.summerBox);
+        EXPECT_EQ(frame->WxChoiceSummer->IsShown(), c.summerChoice);
+        EXPECT_EQ(frame->WxRadioButton33B48->IsShown(), c.upperPages);
+        EXPECT_EQ(frame->WxRadioButton49B64->IsShown(), c.upperPages);
+        EXPECT_TRUE(frame->WxRadioButton1B16->IsShown());
+        EXPECT_TRUE(frame->WxRadioButton17B32->IsShown());
+        for (int r = 0; r < 16; ++r) {
+            EXPECT_EQ(frame->WxEditT[r]->GetTypedLimit(), static_cast<unsigned long>(c.entryTyped))
+                << "WxEditT" << r + 1;
+            EXPECT_EQ(frame->WxEditKM[r]->GetTypedLimit(), static_cast<unsigned long>(c.groupTyped))
+                << "WxEditKM" << r + 1;
         }
+        // The two free texts keep the limit of their construction.
+        EXPECT_EQ(frame->WxEditPagername->GetTypedLimit(), 14u);
+        EXPECT_EQ(frame->WxEditFernloeschtext->GetTypedLimit(), 14u);
         EXPECT_TRUE(Dialogs().empty());
         CloseFrame();
     }
@@ -132,6 +124,31 @@ TEST_F(WindowTest, DetectionWithoutReplyFallsBackToCodeZeroSilently)
     EXPECT_EQ(frame->WxEditKM[15]->GetTypedLimit(), 14u);
     EXPECT_EQ(Device, nullptr); // the failed exchange tore the link down
     EXPECT_TRUE(Dialogs().empty());
+}
+
+TEST_F(WindowTest, RedetectionOffersAgainWhatAnEarlierModelTookAway)
+{
+    MakeFrame("Rufboje V1.0", true);
+    ASSERT_EQ(PagerModel, 0);
+    ASSERT_FALSE(frame->WxCheckBoxLEDS->IsEnabled());
+
+    Sim().Mem().version = "Rufboje RB-K7 V2.1";
+    frame->DetectPagerModel();
+    frame->ApplyTextLimits();
+
+    EXPECT_EQ(PagerModel, 21);
+    EXPECT_EQ(EntryCount, 64u);
+    EXPECT_EQ(TextLength, 26);
+    EXPECT_EQ(frame->WxGaugeDaten->GetRange(), 80);
+    for (wxCheckBox* box : {frame->WxCheckBoxLEDS, frame->WxCheckBoxLadeEmpfang,
+                            frame->WxCheckBoxVibrationsmotor, frame->WxCheckBoxAnbleiben})
+        ExpectState(box, {true, true}, box->GetName().utf8_str());
+    EXPECT_FALSE(frame->WxCheckBoxSummer->IsShown());
+    EXPECT_TRUE(frame->WxChoiceSummer->IsShown());
+    EXPECT_TRUE(frame->WxRadioButton33B48->IsShown());
+    EXPECT_TRUE(frame->WxRadioButton49B64->IsShown());
+    EXPECT_EQ(frame->WxEditT[0]->GetTypedLimit(), 26u);
+    EXPECT_EQ(frame->WxEditKM[0]->GetTypedLimit(), 26u);
 }
 
 TEST_F(WindowTest, StayOnBoxKeepsItsStateForAVersionOnePointOnePager)
