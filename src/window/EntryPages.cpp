@@ -5,12 +5,6 @@
 #include "window/Ids.h"
 #include "window/TextConv.h"
 
-// Copies the shown page, the group-call rows and the two texts into the controls.
-void FunkwachtFrm::ShowEntryPage() {}
-
-// Copies the shown page's texts, the group-call rows and the two texts into the tables.
-void FunkwachtFrm::ReadEntryPage() {}
-
 // Clears the identifier of the clicked row's entry. The user's edits in both
 // grids and in the two texts are taken into the tables first, so that the
 // redisplay keeps them.
