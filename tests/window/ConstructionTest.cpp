@@ -678,3 +678,23 @@ TEST_F(WindowTest, ConnectedBranchWithAPager)
     EXPECT_EQ(frame->WxEditID[0]->GetValue(), wxT("       00"));
     EXPECT_TRUE(Dialogs().empty());
 }
+
+TEST_F(WindowTest, ConnectedBranchWithAPagerThatDoesNotAnswer)
+{
+    ResetEverything("Rufboje RB-K7 V2.3", true);
+    if (!SimulatedPagerPresent())
+        GTEST_SKIP() << "the simulated pager cannot be enumerated yet";
+    pagersim::Sim().StopAnswering();
+    frame = new FunkwachtFrm(nullptr);
+    frame->Show(true);
+    // The unanswered version query tore the link down; construction still
+    // completes the connected branch and shows no box.
+    EXPECT_EQ(frame->WxRadioButtonVerbindung->GetLabel(), wxT("nicht verbunden"));
+    EXPECT_FALSE(frame->WxRadioButtonVerbindung->GetValue());
+    EXPECT_TRUE(frame->WxTimerConnect->IsRunning());
+    EXPECT_EQ(RefreshPending, 1);
+    EXPECT_TRUE(frame->WxTimerStartup->IsRunning());
+    EXPECT_EQ(frame->WxRichTextTX->GetValue(), wxT(""));
+    EXPECT_EQ(frame->WxRichTextRX->GetValue(), wxT(""));
+    EXPECT_TRUE(Dialogs().empty());
+}
