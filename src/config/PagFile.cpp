@@ -51,12 +51,12 @@ bool StartsWith(const std::string& s, const char* prefix)
 
 PagKeyword FindKeyword(const std::string& line)
 {
-    // An entry or group-call line is one whatever its text holds, so that a
-    // keyword inside the text neither loses the entry nor changes a setting.
-    if (StartsWith(line, "Eintrag:"))
-        return PagKeyword::Entry;
-    if (StartsWith(line, "Sonder:"))
-        return PagKeyword::Group;
+    // A line that begins with a keyword is that keyword's line whatever its
+    // text holds, so that a keyword inside an entry, group-call or free text
+    // neither loses that line nor changes another setting.
+    for (const auto& k : kKeywords)
+        if (StartsWith(line, k.text))
+            return k.keyword;
     for (const auto& k : kKeywords)
         if (line.find(k.text) != std::string::npos)
             return k.keyword;

@@ -182,6 +182,7 @@ TEST(PagFile, LineReaderSaysWhatALineHolds)
         // A keyword inside an entry or group-call text does not make the line
         // a setting.
         {"entry text with a keyword", "Eintrag:001 Konfig: Summer:\t001 002 003 004 005\n", 21, 26, K::Entry, 7, 48, 47, "001 Konfig: Summer:\t001 002 003 004 005", 0, 0, false, -1, false, "Konfig: Summer:", {1, 2, 3, 4, 5}},
+        {"remote-delete text with a keyword", "Fernloeschung:Pagername:x\n", 21, 26, K::RemoteDeleteText, 13, 26, 25, "Pagername:x", 0, 0, false, -1, false, "", {}},
         {"group text with a keyword", "Sonder:000 Pagername:x\t002 003 \n", 21, 26, K::Group, 6, 32, 31, "000 Pagername:x\t002 003 ", 0, 0, false, -1, false, "Pagername:x", {2, 3}},
         // Only a line that begins with the keyword is sure to be an entry.
         {"entry keyword later in the line", "xEintrag:001 A\t001\n", 21, 26, K::Entry, 8, 19, 18, "001 A\t001", 0, 0, false, -1, false, "A", {1, 0, 0, 0, 0}},
