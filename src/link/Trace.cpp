@@ -20,7 +20,7 @@ namespace {
 wxRichTextParagraph* LastParagraph(wxRichTextBuffer& buffer)
 {
     wxRichTextObjectList::compatibility_iterator node = buffer.GetChildren().GetLast();
-    return node ? wxDynamicCast(node->GetData(), wxRichTextParagraph) : nullptr;
+    return node ? dynamic_cast<wxRichTextParagraph*>(node->GetData()) : nullptr;
 }
 
 // Appends text without line ends to the last paragraph.
@@ -28,7 +28,7 @@ void AppendToParagraph(wxRichTextBuffer& buffer, wxRichTextParagraph* para, cons
 {
     const long len = static_cast<long>(text.length());
     wxRichTextObjectList::compatibility_iterator node = para->GetChildren().GetLast();
-    wxRichTextPlainText* plain = node ? wxDynamicCast(node->GetData(), wxRichTextPlainText) : nullptr;
+    wxRichTextPlainText* plain = node ? dynamic_cast<wxRichTextPlainText*>(node->GetData()) : nullptr;
     const wxRichTextRange paraRange = para->GetRange();
     if (plain) {
         plain->SetText(plain->GetText() + text);

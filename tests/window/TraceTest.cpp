@@ -55,7 +55,7 @@ void Collect(wxRichTextObject* obj, std::vector<long>& out)
 {
     out.push_back(obj->GetRange().GetStart());
     out.push_back(obj->GetRange().GetEnd());
-    if (auto* comp = wxDynamicCast(obj, wxRichTextCompositeObject)) {
+    if (auto* comp = dynamic_cast<wxRichTextCompositeObject*>(obj)) {
         for (wxRichTextObjectList::compatibility_iterator n = comp->GetChildren().GetFirst(); n;
              n = n->GetNext())
             Collect(n->GetData(), out);
