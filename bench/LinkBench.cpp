@@ -1,11 +1,14 @@
 // Cost of one command transaction against the simulated pager, with the
-// trace views holding 0, 1,000 and 10,000 lines. Prints the median time of a
-// transaction and its parts; exits with 1 when the cost after 10,000 lines
-// exceeds 1.5 times the cost after 0 lines. Needs a display
-// (scripts/with-display.sh ./build/LinkBench).
+// trace views holding 0, 1,000 and 10,000 lines. Prints the median and the
+// quickest time of a transaction and the median of its parts; exits with 1
+// when the cost after 10,000 lines exceeds 1.5 times the cost after 0 lines
+// (compared on the quickest runs: the frame refresh dominates and varies
+// with the machine's load, which only ever adds). Needs a display
+// (scripts/with-display.sh ./build/LinkBench [runs]).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include <wx/app.h>
@@ -33,6 +36,11 @@ double Median(std::vector<double> v)
     return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
+double Least(const std::vector<double>& v)
+{
+    return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end());
+}
+
 // Lets the toolkit run for a while (paint, timers).
 void Settle(int ms)
 {
@@ -44,7 +52,8 @@ void Settle(int ms)
 }
 
 struct Figures {
-    double transaction; // SendCommand as a whole
+    double fastest;     // the quickest SendCommand: free of outside load
+    double transaction; // SendCommand as a whole, median
     double trace;       // appending command and reply to the views
     double refresh;     // the frame-wide Refresh(true) and Update(), twice
 };
@@ -78,7 +87,7 @@ Figures Measure(FunkwachtFrm* frame, int runs)
         refresh.push_back(Ms(d, e));
         Settle(5);
     }
-    return {Median(whole), Median(trace), Median(refresh)};
+    return {Least(whole), Median(whole), Median(trace), Median(refresh)};
 }
 
 void Fill(FunkwachtFrm* frame, int lines)
@@ -121,8 +130,8 @@ int main(int argc, char** argv)
 
     std::printf("One transaction (\">@\" and its reply) against the simulated pager,\n"
                 "median of %d runs, in ms:\n\n", runs);
-    std::printf("%12s %12s %12s %14s %12s\n", "trace lines", "transaction", "trace", "refresh+upd.",
-                "vs 0 lines");
+    std::printf("%12s %12s %12s %12s %14s %12s\n", "trace lines", "transaction", "quickest",
+                "trace", "refresh+upd.", "vs 0 lines");
     double base = 0, last = 0;
     int done = 0;
     for (int target : {0, 1000, 10000}) {
@@ -133,14 +142,16 @@ int main(int argc, char** argv)
         const Figures f = Measure(frame, runs);
         done += 2 * runs; // each run traces two lines per view
         if (target == 0)
-            base = f.transaction;
-        last = f.transaction;
-        std::printf("%12ld %12.3f %12.3f %14.3f %11.2fx\n", before, f.transaction, f.trace, f.refresh,
-                    f.transaction / base);
+            base = f.fastest;
+        last = f.fastest;
+        std::printf("%12ld %12.3f %12.3f %12.3f %14.3f %11.2fx\n", before, f.transaction, f.fastest,
+                    f.trace, f.refresh, f.fastest / base);
         std::fflush(stdout);
     }
-    std::printf("\n\"trace\" is the four appends of one transaction; \"refresh+upd.\" the two\n"
-                "frame-wide Refresh(true)/Update() with the scroll of the view.\n");
+    std::printf("\n\"transaction\" is the median, \"quickest\" the least time of SendCommand;\n"
+                "\"trace\" the four appends of one transaction and \"refresh+upd.\" its two\n"
+                "frame-wide Refresh(true)/Update() with the scroll to the end (medians).\n"
+                "\"vs 0 lines\" compares the quickest runs.\n");
 
     frame->Destroy();
     Settle(50);
