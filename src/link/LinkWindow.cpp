@@ -1,42 +1,10 @@
-// The link's timers, the construction's open attempt and the boot-loader
-// command.
+// The link's timers and the boot-loader command.
 #include <cstring>
 
 #include <hidapi/hidapi.h>
 
 #include "link/Link.h"
-#include "link/LinkStart.h"
 #include "window/Controls.h"
-
-void RunOpenAttempt(FunkwachtFrm* frame)
-{
-    frame->OpenPager();
-    if (Connected == 0) {
-        // Disconnected: the setting controls wait for a pager; the lamp keeps
-        // its creation state.
-        frame->WxCheckBoxBatteriespannung->Enable(false);
-        frame->WxCheckBoxFernloeschung->Enable(false);
-        frame->WxCheckBoxFLEmpfangen->Show(false);
-        frame->WxCheckBoxFLSenden->Show(false);
-        frame->WxCheckBoxVibrationsmotor->Enable(false);
-        frame->WxCheckBoxLEDS->Enable(false);
-        frame->WxCheckBoxLadeEmpfang->Enable(false);
-        frame->WxCheckBoxSummer->Enable(false);
-        frame->WxChoiceSummer->Show(false);
-        frame->WxCheckBoxGruppenmodus->Enable(false);
-        frame->WxEditFernloeschtext->Enable(false);
-        frame->WxEditPagername->Enable(false);
-        frame->WxRadioButton33B48->Show(false);
-        frame->WxRadioButton49B64->Show(false);
-        frame->WxTimerConnect->Start(100, wxTIMER_CONTINUOUS);
-    } else {
-        // Connected: the model now; the start-up timer reads the rest.
-        RefreshPending = 1;
-        frame->DetectPagerModel();
-        frame->ApplyTextLimits();
-        frame->WxTimerStartup->Start(100, wxTIMER_ONE_SHOT);
-    }
-}
 
 // Link watch: one read every 500 ms while no transaction runs; a report read
 // here is dropped, a read error means the pager is gone.
