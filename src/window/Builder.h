@@ -153,8 +153,8 @@ template <size_t N> void BuildRows(FunkwachtFrm* frame, wxWindow* parent, const 
         row.make(frame, parent, row.spec);
 }
 
-// Texts that a loop builds (window names, number labels) kept alive for the
-// Spec that points into them.
+// A row's window name: the column's prefix and the row number. The caller
+// keeps the string alive while a Spec points into it.
 inline std::string Numbered(const char* prefix, int n) { return prefix + std::to_string(n); }
 
 } // namespace build

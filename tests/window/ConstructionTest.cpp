@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <gtk/gtk.h>
+#include <hidapi/hidapi.h>
 #include <wx/app.h>
 #include <wx/display.h>
 #include <wx/eventfilter.h>
@@ -18,6 +19,7 @@
 #include "app/Bootloader.h"
 #include "config/Config.h"
 #include "link/Link.h"
+#include "link/PagerIds.h"
 #include "window/Controls.h"
 
 namespace {
@@ -228,6 +230,7 @@ GtkWidget* FocusAfterTab(FunkwachtFrm* frame)
 {
     GtkWindow* top = GTK_WINDOW(frame->GetHandle());
     gtk_widget_child_focus(GTK_WIDGET(top), GTK_DIR_TAB_FORWARD);
+    Pump(2);
     return gtk_window_get_focus(top);
 }
 
@@ -632,4 +635,66 @@ TEST_F(WindowTest, EveryControlHoldsItsLabel)
             EXPECT_TRUE(inside.Contains(w->GetRect())) << w->GetName() << " " << w->GetId();
         }
     }
+}
+
+namespace {
+// True when the simulated pager can be found on the bus (the simulator
+// answers enumeration).
+bool SimulatedPagerPresent()
+{
+    hid_device_info* list = hid_enumerate(kPagerVendorId, kPagerProductId);
+    const bool found = list != nullptr;
+    hid_free_enumeration(list);
+    return found;
+}
+} // namespace
+
+TEST_F(WindowTest, ConnectedBranchWithAPager)
+{
+    ResetEverything("Rufboje RB-K7 V2.3", true);
+    if (!SimulatedPagerPresent())
+        GTEST_SKIP() << "the simulated pager cannot be enumerated yet";
+    MakeFrame("Rufboje RB-K7 V2.3", true);
+    EXPECT_EQ(Connected, 1);
+    EXPECT_EQ(RefreshPending, 1);
+    EXPECT_EQ(frame->WxRadioButtonVerbindung->GetLabel(), wxT("Verbindung hergestellt"));
+    EXPECT_TRUE(frame->WxRadioButtonVerbindung->GetValue());
+    EXPECT_TRUE(frame->WxRadioButtonVerbindung->IsThisEnabled());
+    // The start-up timer carries on; the reconnect timer is idle.
+    EXPECT_TRUE(frame->WxTimerStartup->IsRunning());
+    EXPECT_TRUE(frame->WxTimerStartup->IsOneShot());
+    EXPECT_EQ(frame->WxTimerStartup->GetInterval(), 100);
+    EXPECT_FALSE(frame->WxTimerConnect->IsRunning());
+    EXPECT_TRUE(frame->WxTimerPoll->IsRunning());
+    // Data buttons wait for the start-up refresh; the traces are empty.
+    for (wxWindow* w : {static_cast<wxWindow*>(frame->WxButtonOeffnen), static_cast<wxWindow*>(frame->WxButtonSpeichern),
+                        static_cast<wxWindow*>(frame->WxButtonPagerPc), static_cast<wxWindow*>(frame->WxButtonPcPager),
+                        static_cast<wxWindow*>(frame->WxGaugeDaten)})
+        EXPECT_FALSE(w->IsThisEnabled()) << w->GetName();
+    EXPECT_EQ(frame->WxRichTextTX->GetValue(), wxT(""));
+    EXPECT_EQ(frame->WxRichTextRX->GetValue(), wxT(""));
+    // Page 1..16 with the initial tables.
+    EXPECT_EQ(frame->WxEditKM[15]->GetValue(), wxT("Station 16"));
+    EXPECT_EQ(frame->WxEditID[0]->GetValue(), wxT("       00"));
+    EXPECT_TRUE(Dialogs().empty());
+}
+
+TEST_F(WindowTest, ConnectedBranchWithAPagerThatDoesNotAnswer)
+{
+    ResetEverything("Rufboje RB-K7 V2.3", true);
+    if (!SimulatedPagerPresent())
+        GTEST_SKIP() << "the simulated pager cannot be enumerated yet";
+    pagersim::Sim().StopAnswering();
+    frame = new FunkwachtFrm(nullptr);
+    frame->Show(true);
+    // The unanswered version query tore the link down; construction still
+    // completes the connected branch and shows no box.
+    EXPECT_EQ(frame->WxRadioButtonVerbindung->GetLabel(), wxT("nicht verbunden"));
+    EXPECT_FALSE(frame->WxRadioButtonVerbindung->GetValue());
+    EXPECT_TRUE(frame->WxTimerConnect->IsRunning());
+    EXPECT_EQ(RefreshPending, 1);
+    EXPECT_TRUE(frame->WxTimerStartup->IsRunning());
+    EXPECT_EQ(frame->WxRichTextTX->GetValue(), wxT(""));
+    EXPECT_EQ(frame->WxRichTextRX->GetValue(), wxT(""));
+    EXPECT_TRUE(Dialogs().empty());
 }
