@@ -223,8 +223,8 @@ bool WriteSettings(FunkwachtFrm* f)
     YieldToEvents();
     if (!Send(f, BuildTextSetting(">Setze Text_Fernloeschung:", RemoteDeleteText)))
         return false;
-    // The pager sends one more report after taking the text: wait for it and
-    // drop it, untraced.
+    // Give the pager 50 ms after the text, then drop whatever single report
+    // is waiting (untraced) before the reply is judged.
     wxMilliSleep(50);
     if (Device)
         hid_read(Device, InputReport, kReportLength);
