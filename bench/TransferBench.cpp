@@ -100,6 +100,14 @@ double LinkFloor(const std::vector<std::string>& commands)
     return ms;
 }
 
+double SendAll(FunkwachtFrm* frame, const std::vector<std::string>& commands)
+{
+    const auto t0 = Clock::now();
+    for (const std::string& cmd : commands)
+        frame->SendCommand(cmd.c_str());
+    return MsSince(t0);
+}
+
 double Median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -113,7 +121,8 @@ int main(int argc, char** argv)
     const int rounds = argc > 1 ? std::max(2, std::atoi(argv[1])) : 50;
 
     wxApp::SetInstance(new wxApp());
-    if (!wxEntryStart(argc, argv)) {
+    int wxArgc = 1; // the toolkit sees none of our arguments
+    if (!wxEntryStart(wxArgc, argv)) {
         std::fprintf(stderr, "TransferBench: the toolkit could not start (no display?)\n");
         return 1;
     }
@@ -152,9 +161,14 @@ int main(int argc, char** argv)
     }
     const int okBoxes = hook.boxes;
 
-    // The link floor of the same transactions, with the window idle; the
-    // median of a few repetitions.
-    std::vector<double> floorPager, floorPc;
+    // The same transactions through the window's SendCommand alone (with its
+    // trace and redraw, without the transfer loop), then through hidapi alone;
+    // the median of a few repetitions each.
+    std::vector<double> sendPager, sendPc, floorPager, floorPc;
+    for (int i = 0; i < 3; ++i) {
+        sendPager.push_back(SendAll(frame, toPagerCommands));
+        sendPc.push_back(SendAll(frame, toPcCommands));
+    }
     CloseDevice(); // the window's handle; the floor opens its own
     for (int i = 0; i < 5; ++i) {
         floorPager.push_back(LinkFloor(toPagerCommands));
@@ -165,21 +179,25 @@ int main(int argc, char** argv)
         const char* name;
         const std::vector<double>& times;
         size_t commands;
+        double send;
         double floor;
     } rows[] = {
-        {"PC -> Pager", toPager, toPagerCommands.size(), Median(floorPager)},
-        {"Pager -> PC", toPc, toPcCommands.size(), Median(floorPc)},
+        {"PC -> Pager", toPager, toPagerCommands.size(), Median(sendPager), Median(floorPager)},
+        {"Pager -> PC", toPc, toPcCommands.size(), Median(sendPc), Median(floorPc)},
     };
     std::printf("Transfer benchmark: 64 entries, simulator latency 1 ms, %d rounds\n", rounds);
-    std::printf("%-12s %8s %10s %10s %10s %8s %10s %10s %9s\n", "transfer", "commands",
-                "first ms", "median ms", "last ms", "per cmd", "floor ms", "median/fl",
+    std::printf("  transfer: median time of one transfer through the window\n"
+                "  send: the same commands through SendCommand alone (trace, redraw)\n"
+                "  floor: the same commands through hidapi alone (drain, write, 2 ms polls)\n");
+    std::printf("%-12s %5s %9s %9s %9s %8s %9s %9s %9s %9s %9s\n", "", "cmds", "first ms",
+                "median ms", "last ms", "ms/cmd", "send ms", "floor ms", "tr/send", "tr/floor",
                 "last/1st");
     for (const Row& r : rows) {
         const double med = Median(r.times);
-        std::printf("%-12s %8zu %10.1f %10.1f %10.1f %8.2f %10.1f %10.2f %9.2f\n", r.name,
+        std::printf("%-12s %5zu %9.1f %9.1f %9.1f %8.2f %9.1f %9.1f %9.2f %9.2f %9.2f\n", r.name,
                     r.commands, r.times.front(), med, r.times.back(),
-                    med / static_cast<double>(r.commands), r.floor, med / r.floor,
-                    r.times.back() / r.times.front());
+                    med / static_cast<double>(r.commands), r.send, r.floor, med / r.send,
+                    med / r.floor, r.times.back() / r.times.front());
     }
     if (rounds >= 50)
         std::printf("50th/1st: PC -> Pager %.2f, Pager -> PC %.2f\n", toPager[49] / toPager[0],
