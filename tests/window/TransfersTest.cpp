@@ -382,14 +382,14 @@ TEST_F(Transfers, OptionByteReadAsWholeNumber)
         uint8_t flags;
         int choice;
     } cases[] = {
-        {"E_Vibration:012", true, 12, 1},  // quiet buzzer and LEDs, not 2
+        {"E_Vibration:012", true, 12, 1},      // quiet buzzer and LEDs, not 2
         {"E_Vibration:003", true, 3, 0},
-        {"E_Vibration:01 5", false, 0x55, -2}, // blank at colon + 3
-        {"E_Vibration:01", false, 0x55, -2},   // too short
+        {"E_Vibration:01 5", false, 0x55, 2},  // blank at colon + 3
+        {"E_Vibration:01", false, 0x55, 2},    // too short
     };
+    Ready(kK7);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reply);
-        Ready(kK7);
         const std::string reply = c.reply;
         onReply = [reply](const std::string& cmd) -> std::optional<std::string> {
             if (cmd == ">List E_Vibration")
@@ -397,24 +397,24 @@ TEST_F(Transfers, OptionByteReadAsWholeNumber)
             return std::nullopt;
         };
         VibrationFlags = 0x55;
-        const int choiceBefore = frame->WxChoiceSummer->GetSelection();
+        frame->WxChoiceSummer->SetSelection(2);
+        ClearDialogs();
+        const size_t rxBefore = FromWx(frame->WxRichTextRX->GetValue()).size();
         Click(frame->WxButtonPagerPc);
 
-        const std::string rx = FromWx(frame->WxRichTextRX->GetValue());
+        const std::string rx = FromWx(frame->WxRichTextRX->GetValue()).substr(rxBefore);
         EXPECT_EQ(VibrationFlags, c.flags);
         EXPECT_EQ(Dialogs().size(), c.ok ? 0u : 1u);
+        EXPECT_EQ(frame->WxChoiceSummer->GetSelection(), c.choice);
         if (c.ok) {
             const std::string tail = reply + "\nv:" + reply[std::strlen("E_Vibration:") + 2];
+            ASSERT_GE(rx.size(), tail.size());
             EXPECT_EQ(rx.substr(rx.size() - tail.size()), tail);
-            EXPECT_EQ(frame->WxChoiceSummer->GetSelection(), c.choice);
             EXPECT_EQ(frame->WxCheckBoxLEDS->GetValue(), (c.flags & 4) != 0);
             EXPECT_EQ(frame->WxCheckBoxVibrationsmotor->GetValue(), (c.flags & 1) != 0);
         } else {
             EXPECT_EQ(rx.find("v:"), std::string::npos);
-            EXPECT_EQ(frame->WxChoiceSummer->GetSelection(), choiceBefore);
         }
-        onReply = nullptr;
-        CloseFrame();
     }
 }
 
@@ -499,17 +499,18 @@ TEST_F(Transfers, RemoteDeleteModeSent)
         {true, false, false, 1, '4'},
         {false, true, true, 0, '0'},
     };
+    Ready(kV13);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
-        Ready(kK7);
         frame->WxCheckBoxFernloeschung->SetValue(c.f);
         frame->WxCheckBoxFLSenden->SetValue(c.s);
         frame->WxCheckBoxFLEmpfangen->SetValue(c.e);
         RemoteDeleteFlag4 = c.flag4;
+        Sim().ClearLog();
         Click(frame->WxButtonPcPager);
         EXPECT_EQ(CountPrefix(std::string(">Setze Modus_Fernloeschung:") + c.mode), 1u);
         EXPECT_EQ(CountPrefix(">Setze Modus_Fernloeschung:"), 1u);
-        CloseFrame();
+        EXPECT_EQ(Sim().Mem().remoteDeleteMode, c.mode - '0');
     }
 }
 
