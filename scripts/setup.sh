@@ -6,7 +6,7 @@ PKGS="build-essential cmake pkg-config git \
 libwxgtk3.2-dev libgtk-3-dev libhidapi-dev \
 libgtest-dev libgmock-dev googletest libbenchmark-dev \
 clang libclang-rt-14-dev \
-xvfb xauth xdotool imagemagick x11-utils"
+xvfb xauth xdotool imagemagick x11-utils fonts-dejavu-extra"
 missing=""
 for p in $PKGS; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

@@ -2,7 +2,10 @@
 // functions that pagersim defines. Plain C++, no toolkit.
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -77,13 +80,48 @@ public:
     const unsigned char* LastOutputReport() const; // the 65 bytes of the last write
     bool DeviceOpen() const;              // a handle is open now
     std::string Dump() const;             // the whole memory as text
+    int InvalidHandleCalls() const;       // hid_* calls with a closed or unknown handle
+
+    // The state text: Dump() plus the link line "plugged 0|1". Load() reads
+    // it back (also a Dump() alone); lines it does not know are skipped.
+    // Returns false at the first malformed line (lines before it apply).
+    std::string StateText() const;
+    bool Load(const std::string& text);
+    // One line of the control channel ("unplug", "press 1 2 3 4 5", ...;
+    // the list is in sim/README.md). Returns false when not understood.
+    bool Control(const std::string& line);
 
     // The command handler, also used directly by tests: the reply text to one
     // command (empty when the command gets no reply).
     std::string Answer(const std::string& command);
 
 private:
+    friend struct DeviceSide; // the hidapi functions
+
+    struct Report {
+        unsigned char data[64] = {};
+        std::chrono::steady_clock::time_point readyAt;
+        int readsNeeded = 0; // > 0: readable on that read after the write
+    };
+    void Queue(const std::string& raw, bool asReply);
+
     Memory mem_;
+    bool plugged_ = true;
+    unsigned generation_ = 0;        // grows with every unplug; older handles are dead
+    std::deque<Report> input_;       // reports the pager has sent, in order
+    int latencyMs_ = 1;
+    int replyAfterReads_ = 0;
+    long commandCount_ = 0;          // commands received since Reset()
+    long stopFrom_ = 0;              // 0: answering
+    long unplugAt_ = 0;              // 0: none
+    bool garbleSet_ = false;
+    std::string garble_;
+    ReplyOverride override_;
+    std::vector<std::string> log_;
+    int openCount_ = 0;
+    int openHandles_ = 0;
+    int invalidHandleCalls_ = 0;
+    unsigned char lastOutput_[65] = {};
 };
 
 // The one simulated pager of the process.

@@ -5,11 +5,6 @@
 
 int32_t BootloaderMode = 0;
 
-bool IsBootloaderArgument(const std::vector<std::string>& args)
-{
-    return args.size() > 1 && args[1] == "-b";
-}
-
 bool FunkwachtFrmApp::OnInit()
 {
     // Only the first argument is looked at; the toolkit's own command-line

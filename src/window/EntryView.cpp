@@ -1,0 +1,67 @@
+// Copies between the in-memory configuration and the controls that show it.
+#include <cstring>
+
+#include "config/Config.h"
+#include "config/Identifier.h"
+#include "window/Controls.h"
+#include "window/TextConv.h"
+
+namespace {
+// A 30-byte table text up to its NUL (never past the 30 bytes).
+std::string TableText(const char (&text)[30])
+{
+    return std::string(text, strnlen(text, sizeof text));
+}
+
+// Selects item `number` - 1 of a choice; 0 or a number past the last item
+// leaves the choice without a selection.
+void SelectNumber(wxChoice* choice, unsigned number)
+{
+    const int index = static_cast<int>(number) - 1;
+    if (index < 0 || static_cast<unsigned>(index) >= choice->GetCount())
+        choice->SetSelection(wxNOT_FOUND);
+    else
+        choice->SetSelection(index);
+}
+
+// The selection as a number from 1, kept to 8 bits: no selection gives 0.
+uint8_t SelectedNumber(const wxChoice* choice)
+{
+    return static_cast<uint8_t>(choice->GetSelection() + 1);
+}
+} // namespace
+
+// Shows the page, all group-call rows and the two free texts from the tables.
+void FunkwachtFrm::ShowEntryPage()
+{
+    const int base = PageBase();
+    for (int r = 0; r < 16; ++r) {
+        const CallEntry& e = EntryTable[base + r];
+        const GroupCallEntry& g = GroupCallTable[r];
+        const std::string id = FormatIdentifier(e.id);
+        WxEditT[r]->SetValue(ToWx(TableText(e.text)));
+        WxEditID[r]->SetValue(ToWx(id));
+        WxEditKM[r]->SetValue(ToWx(TableText(g.text)));
+        SelectNumber(WxChoiceKT[r], g.key);
+        SelectNumber(WxChoiceKS[r], g.station);
+    }
+    WxEditFernloeschtext->SetValue(ToWx(RemoteDeleteText));
+    WxEditPagername->SetValue(ToWx(PagerName));
+}
+
+// Stores the page's texts, all group-call rows and the two free texts into
+// the tables. The identifier fields are never read.
+void FunkwachtFrm::ReadEntryPage()
+{
+    const int base = PageBase();
+    for (int r = 0; r < 16; ++r)
+        StoreText(EntryTable[base + r].text, FromWx(WxEditT[r]->GetValue()));
+    for (int r = 0; r < 16; ++r)
+        StoreText(GroupCallTable[r].text, FromWx(WxEditKM[r]->GetValue()));
+    for (int r = 0; r < 16; ++r)
+        GroupCallTable[r].key = SelectedNumber(WxChoiceKT[r]);
+    for (int r = 0; r < 16; ++r)
+        GroupCallTable[r].station = SelectedNumber(WxChoiceKS[r]);
+    PagerName = FromWx(WxEditPagername->GetValue());
+    RemoteDeleteText = FromWx(WxEditFernloeschtext->GetValue());
+}
