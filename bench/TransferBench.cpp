@@ -199,9 +199,16 @@ int main(int argc, char** argv)
                     med / static_cast<double>(r.commands), r.send, r.floor, med / r.send,
                     med / r.floor, r.times.back() / r.times.front());
     }
-    if (rounds >= 50)
+    if (rounds >= 50) {
         std::printf("50th/1st: PC -> Pager %.2f, Pager -> PC %.2f\n", toPager[49] / toPager[0],
                     toPc[49] / toPc[0]);
+        // Less sensitive to a single slow run: medians of rounds 1-5 and 46-50.
+        auto part = [](const std::vector<double>& v, int from) {
+            return Median(std::vector<double>(v.begin() + from, v.begin() + from + 5));
+        };
+        std::printf("median of rounds 46-50 / 1-5: PC -> Pager %.2f, Pager -> PC %.2f\n",
+                    part(toPager, 45) / part(toPager, 0), part(toPc, 45) / part(toPc, 0));
+    }
     std::printf("message boxes answered: %d (expected %d success boxes)\n", okBoxes, rounds);
 
     hook.Unregister();
