@@ -1,0 +1,51 @@
+#!/bin/sh
+# Learn mode: on entry page 17..32 a text is typed into row 3 and its
+# "Lernen" clicked; a call button pressed at the simulated pager (control
+# pipe) gives its identifier to that row, entry 19. "PC -> Pager" then
+# writes the entry with the typed text and the learned identifier.
+#   learn_button.sh <funkwacht> <libpagersim.so>
+set -eu
+. "$(dirname "$0")/lib/common.sh"
+e2e_begin learn_button "$@"
+
+e2e_start
+e2e_ready
+e2e_no_box
+
+e2e_click $POS_PAGE_17B32
+e2e_type_into $(e2e_row_text 3) "Tisch 19"
+
+e2e_mark
+e2e_click $(e2e_row_learn 3)
+e2e_expect_logged '^RX .*Lernmodus : 1 uebernommen'
+e2e_expect_state learnMode 1
+
+# The pager sends the learn report at once. While learning, the tool looks
+# for it ten times a second, but its link watch also reads (and drops) one
+# report every 500 ms; a report it takes is lost, as with the real pager,
+# and the user presses again.
+presses=0
+while ! e2e_logged '^TX >Setze Lernmodus:0$'; do
+    [ $presses -lt 5 ] || e2e_fail "no learn after $presses presses"
+    e2e_ctl "press 11 22 33 44 255"
+    presses=$((presses + 1))
+    e2e_n=0
+    while [ $e2e_n -lt 20 ] && ! e2e_logged '^TX >Setze Lernmodus:0$'; do
+        sleep 0.1
+        e2e_n=$((e2e_n + 1))
+    done
+done
+e2e_expect_logged '^RX .*Lernmodus : 0 uebernommen'
+e2e_no_box
+e2e_expect_state learnMode 0
+e2e_say "learned after $presses press(es)"
+
+e2e_click $POS_PC_PAGER
+e2e_close_box Erfolg 60
+e2e_no_box
+e2e_expect_state "entry 18" 'id 011 022 033 044 255 text "Tisch 19"'
+# Every other entry keeps the empty identifier and text of the start.
+others=$(grep '^entry ' "$E2E_STATE" | grep -v '^entry 18 ' | grep -vc ' id 000 000 000 000 000 text ""$') || true
+[ "$others" -eq 0 ] || e2e_fail "$others other entries changed"
+e2e_say "entry 19 holds the learned identifier"
+e2e_pass
