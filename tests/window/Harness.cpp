@@ -13,6 +13,9 @@
 #include <wx/radiobut.h>
 #include <wx/timer.h>
 
+#include <gtk/gtk.h>
+#include <unistd.h>
+
 #include "app/Bootloader.h"
 #include "config/Config.h"
 #include "link/Link.h"
@@ -23,6 +26,42 @@ namespace {
 std::vector<CaughtDialog> g_dialogs;
 std::deque<std::string> g_fileAnswers;
 std::function<void()> g_onNextDialog;
+
+// GetPath of a GTK file dialog asks GTK's chooser, which takes a path only
+// after it has loaded the folder: give the chooser the path and let GTK work
+// until it reports it. An open dialog reports only a file that exists (else
+// no path); a save dialog must be able to reach the folder.
+void PutPathIntoChooser(wxFileDialog* dialog, const std::string& path)
+{
+    dialog->SetPath(wxString::FromUTF8(path));
+    GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog->m_widget);
+    const bool save = gtk_file_chooser_get_action(chooser) == GTK_FILE_CHOOSER_ACTION_SAVE;
+    gtk_file_chooser_unselect_all(chooser);
+    gtk_file_chooser_set_filename(chooser, path.c_str());
+    if (save)
+        gtk_file_chooser_set_current_name(chooser, path.substr(path.rfind('/') + 1).c_str());
+    const bool reachable = save || access(path.c_str(), F_OK) == 0;
+    const auto end = std::chrono::steady_clock::now() +
+                     std::chrono::milliseconds(reachable ? 5000 : 300);
+    for (int round = 1;; ++round) {
+        // A selection asked for while the folder still loads can get lost:
+        // ask again now and then.
+        if (!save && round % 25 == 0)
+            gtk_file_chooser_set_filename(chooser, path.c_str());
+        gchar* now = gtk_file_chooser_get_filename(chooser);
+        const bool done = now && path == now;
+        g_free(now);
+        if (done)
+            return;
+        if (std::chrono::steady_clock::now() >= end)
+            break;
+        while (g_main_context_iteration(nullptr, FALSE)) {
+        }
+        g_usleep(2000);
+    }
+    if (save)
+        ADD_FAILURE() << "the save dialog did not take the path " << path;
+}
 
 class CatchDialogs : public wxModalDialogHook {
 protected:
@@ -50,7 +89,7 @@ protected:
             g_fileAnswers.pop_front();
             if (path.empty())
                 return wxID_CANCEL;
-            file->SetPath(wxString::FromUTF8(path));
+            PutPathIntoChooser(file, path);
             return wxID_OK;
         }
         ADD_FAILURE() << "unexpected modal dialog " << d.title;
