@@ -1,8 +1,10 @@
 #!/bin/sh
 # Learn mode: on entry page 17..32 a text is typed into row 3 and its
 # "Lernen" clicked; a call button pressed at the simulated pager (control
-# pipe) gives its identifier to that row, entry 19. "PC -> Pager" then
-# writes the entry with the typed text and the learned identifier.
+# pipe) gives its identifier to that row, entry 19. The same button learned
+# for row 4 brings the notice that entry 19 has it. "PC -> Pager" then
+# writes entry 19 with the typed text and the learned identifier, and no
+# other entry changes.
 #   learn_button.sh <funkwacht> <libpagersim.so>
 set -eu
 . "$(dirname "$0")/lib/common.sh"
@@ -15,30 +17,42 @@ e2e_no_box
 e2e_click $POS_PAGE_17B32
 e2e_type_into $(e2e_row_text 3) "Tisch 19"
 
-e2e_mark
-e2e_click $(e2e_row_learn 3)
-e2e_expect_logged '^RX .*Lernmodus : 1 uebernommen'
-e2e_expect_state learnMode 1
-
-# The pager sends the learn report at once. While learning, the tool looks
-# for it ten times a second, but its link watch also reads (and drops) one
-# report every 500 ms; a report it takes is lost, as with the real pager,
-# and the user presses again.
-presses=0
-while ! e2e_logged '^TX >Setze Lernmodus:0$'; do
-    [ $presses -lt 5 ] || e2e_fail "no learn after $presses presses"
-    e2e_ctl "press 11 22 33 44 255"
-    presses=$((presses + 1))
-    e2e_n=0
-    while [ $e2e_n -lt 20 ] && ! e2e_logged '^TX >Setze Lernmodus:0$'; do
-        sleep 0.1
-        e2e_n=$((e2e_n + 1))
+# learn_row <row> <b0 b1 b2 b3 b4>: "Lernen" in the row, then the call
+# button pressed at the pager until the tool has taken its report. The pager
+# sends the report at once; while learning the tool looks for it ten times a
+# second, but its link watch also reads (and drops) one report every 500 ms:
+# a report it takes is lost, as with the real pager, and the user presses
+# again.
+learn_row() {
+    e2e_mark
+    e2e_click $(e2e_row_learn "$1")
+    e2e_expect_logged '^RX .*Lernmodus : 1 uebernommen'
+    e2e_expect_state learnMode 1
+    presses=0
+    while ! e2e_logged '^TX >Setze Lernmodus:0$'; do
+        [ $presses -lt 5 ] || e2e_fail "no learn after $presses presses"
+        e2e_ctl "press $2"
+        presses=$((presses + 1))
+        n=0
+        while [ $n -lt 20 ] && ! e2e_logged '^TX >Setze Lernmodus:0$'; do
+            sleep 0.1
+            n=$((n + 1))
+        done
     done
-done
-e2e_expect_logged '^RX .*Lernmodus : 0 uebernommen'
+    e2e_expect_logged '^RX .*Lernmodus : 0 uebernommen'
+    e2e_expect_state learnMode 0
+}
+
+learn_row 3 "11 22 33 44 255"
 e2e_no_box
-e2e_expect_state learnMode 0
-e2e_say "learned after $presses press(es)"
+e2e_say "row 3 learned after $presses press(es)"
+
+# The same button once more, for row 4: the tool names entry 19, which has
+# it already, and stores nothing.
+learn_row 4 "11 22 33 44 255"
+e2e_close_box Hinweis
+e2e_no_box
+e2e_say "row 4: the duplicate was named"
 
 e2e_click $POS_PC_PAGER
 e2e_close_box Erfolg 60

@@ -1,9 +1,9 @@
 #!/bin/sh
 # Unplug and plug the simulated pager through its control pipe while the
 # tool watches it: the tool closes its handle, turns the lamp off and the
-# data buttons off, without a message; after the plug it opens the pager
-# again, reads its settings, turns the lamp back on, and a setting click
-# reaches the pager.
+# data buttons off, without a message; a command tried meanwhile fails with
+# the error box. After the plug it opens the pager again, reads its
+# settings, turns the lamp back on, and a setting click reaches the pager.
 #   unplug_plug.sh <funkwacht> <libpagersim.so>
 set -eu
 . "$(dirname "$0")/lib/common.sh"
@@ -30,6 +30,13 @@ e2e_click $POS_PAGER_PC
 sleep 1
 [ "$(e2e_count '^TX ')" -eq 0 ] || e2e_fail "a command was sent while unplugged"
 e2e_no_box
+# "Sammelrufe = Tischrufe" stays usable; its command fails at once and the
+# error box comes.
+e2e_click $POS_GRTS
+e2e_close_box Fehler
+e2e_no_box
+[ "$(e2e_count '^TX ')" -eq 0 ] || e2e_fail "a command reached the unplugged pager"
+e2e_say "unplugged: data buttons off, a setting command fails with the error box"
 
 # Plug: the reconnect finds the pager, detects the model and reads the
 # settings; the start-up refresh follows.

@@ -35,6 +35,8 @@ POS_FLSENDEN="64 293"       # "aussenden"                   34,217
 POS_FLEMPFANGEN="64 313"    # "empfangen"                   34,237
 # Verbindung panel at 8,16: the lamp at 13,12, 160 x 15
 LAMP_GEOMETRY="160x15+21+28"
+# Sammelrufe panel at 688,16
+POS_GRTS="737 572"          # "Sammelrufe = Tischrufe"       9,548
 # Tischsender panel at 200,16; rows at y 40 + 32 (n - 1)
 POS_PAGE_1B16="236 568"     # "1..16"   24,544
 POS_PAGE_17B32="300 568"    # "17..32"  80,544
