@@ -2,9 +2,10 @@
 # run on its own; it lies in lib/ so that CMake does not take it for a test).
 #
 # A scenario runs the real funkwacht with the simulated pager preloaded on a
-# display of its own (a private Xvfb, or the display in E2E_DISPLAY), clicks
-# and types with xdotool at the controls' window-relative positions and
-# checks the simulator's state file, its log and the files the tool saves:
+# display of its own (a private Xvfb, or the display named in E2E_DISPLAY,
+# for example to watch it), clicks and types with xdotool at the controls'
+# window-relative positions and checks the simulator's state file, its log
+# and the files the tool saves:
 #
 #   . "$(dirname "$0")/lib/common.sh"
 #   e2e_begin <scenario name> "$@"     # "$@": <funkwacht> <libpagersim.so>
@@ -13,8 +14,10 @@
 #   e2e_pass
 #
 # On exit (pass or fail) a screenshot of the whole screen goes to
-# <build folder>/e2e-shots/<scenario name>.png, the program is ended and the
-# work folder removed (E2E_KEEP=1 keeps it). Every wait is bounded.
+# <build folder>/e2e-shots/<scenario name>.png (after a failure also
+# <scenario name>.failed.txt with the log's tail), the program and the
+# display are ended and the work folder is removed (E2E_KEEP=1 keeps it).
+# Every wait is bounded.
 
 # ---- positions: client coordinates of the 975 x 616 window ----
 # (group panel position + control position + about half the control size)
@@ -55,19 +58,11 @@ e2e_begin() {
         echo "usage: $0 <funkwacht> <libpagersim.so>" >&2
         exit 2
     fi
-    if [ -z "${E2E_INNER:-}" ]; then
-        if [ -n "${E2E_DISPLAY:-}" ]; then
-            DISPLAY=$E2E_DISPLAY
-            export DISPLAY
-        else
-            # A display of our own, so that nothing else takes clicks or keys.
-            exec env E2E_INNER=1 xvfb-run -a -s "-screen 0 1280x1024x24" sh "$0" "$@"
-        fi
-    fi
     E2E_PROGRAM=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
     E2E_SIMLIB=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
     E2E_SHOTS=$(dirname "$E2E_PROGRAM")/e2e-shots
     mkdir -p "$E2E_SHOTS"
+    rm -f "$E2E_SHOTS/$E2E_NAME.png" "$E2E_SHOTS/$E2E_NAME.failed.txt"
     E2E_WORK=$(mktemp -d)
     E2E_STATE=$E2E_WORK/state
     E2E_CTL=$E2E_WORK/ctl
@@ -76,11 +71,27 @@ e2e_begin() {
     E2E_FILES=$E2E_WORK/files # for .pag files: no other names to complete
     mkdir -p "$E2E_FILES"
     E2E_PID=""
+    E2E_XVFB_PID=""
     WID=""
     E2E_MARK=0
     E2E_T0=$(date +%s)
     trap e2e_cleanup EXIT
     trap 'exit 1' INT TERM HUP
+    if [ -n "${E2E_DISPLAY:-}" ]; then
+        DISPLAY=$E2E_DISPLAY
+    else
+        # A display of our own, so that nothing else takes clicks or keys.
+        # The server picks a free display number itself and writes it once
+        # it accepts connections (no race between scenarios run at once).
+        Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp \
+            5>"$E2E_WORK/display" >"$E2E_WORK/xvfb.log" 2>&1 &
+        E2E_XVFB_PID=$!
+        e2e_wait 20 '[ -s "$E2E_WORK/display" ] || ! kill -0 "$E2E_XVFB_PID" 2>/dev/null' \
+            "Xvfb to start"
+        [ -s "$E2E_WORK/display" ] || e2e_fail "Xvfb did not start: $(cat "$E2E_WORK/xvfb.log")"
+        DISPLAY=:$(head -n 1 "$E2E_WORK/display")
+    fi
+    export DISPLAY
     # No session bus here: keep GTK's settings in memory and skip the
     # accessibility bridge, which would only warn.
     GSETTINGS_BACKEND=memory
@@ -88,31 +99,39 @@ e2e_begin() {
     export GSETTINGS_BACKEND NO_AT_BRIDGE
 }
 
+# e2e_end_process <pid>: TERM, up to 3 s to go, then KILL.
+e2e_end_process() {
+    kill "$1" 2>/dev/null || true
+    e2e_i=0
+    while kill -0 "$1" 2>/dev/null && [ $e2e_i -lt 30 ]; do
+        sleep 0.1
+        e2e_i=$((e2e_i + 1))
+    done
+    kill -9 "$1" 2>/dev/null || true
+    wait "$1" 2>/dev/null || true
+}
+
 e2e_cleanup() {
     e2e_rc=$?
     trap - EXIT
-    if [ -n "$E2E_PID" ] && kill -0 "$E2E_PID" 2>/dev/null; then
+    if [ -n "$WID" ]; then
         import -window root "$E2E_SHOTS/$E2E_NAME.png" 2>/dev/null || true
     fi
     if [ "$e2e_rc" -ne 0 ]; then
-        echo "e2e $E2E_NAME: FAILED (screenshot $E2E_SHOTS/$E2E_NAME.png)" >&2
-        echo "--- program output (tail)" >&2
-        tail -n 20 "$E2E_OUT" >&2 2>/dev/null || true
-        echo "--- simulator log (tail)" >&2
-        tail -n 30 "$E2E_LOG" >&2 2>/dev/null || true
-        echo "--- windows" >&2
-        e2e_windows >&2 || true
+        {
+            echo "--- windows"
+            e2e_windows || true
+            echo "--- program output (tail)"
+            tail -n 20 "$E2E_OUT" 2>/dev/null || true
+            echo "--- simulator log (tail)"
+            tail -n 40 "$E2E_LOG" 2>/dev/null || true
+        } >"$E2E_SHOTS/$E2E_NAME.failed.txt"
+        cat "$E2E_SHOTS/$E2E_NAME.failed.txt" >&2
+        echo "e2e $E2E_NAME: FAILED (screenshot $E2E_SHOTS/$E2E_NAME.png," \
+            "notes $E2E_SHOTS/$E2E_NAME.failed.txt)" >&2
     fi
-    if [ -n "$E2E_PID" ]; then
-        kill "$E2E_PID" 2>/dev/null || true
-        e2e_i=0
-        while kill -0 "$E2E_PID" 2>/dev/null && [ $e2e_i -lt 30 ]; do
-            sleep 0.1
-            e2e_i=$((e2e_i + 1))
-        done
-        kill -9 "$E2E_PID" 2>/dev/null || true
-        wait "$E2E_PID" 2>/dev/null || true
-    fi
+    [ -z "$E2E_PID" ] || e2e_end_process "$E2E_PID"
+    [ -z "$E2E_XVFB_PID" ] || e2e_end_process "$E2E_XVFB_PID"
     if [ -n "${E2E_KEEP:-}" ]; then
         echo "e2e $E2E_NAME: work folder kept: $E2E_WORK" >&2
     else
@@ -266,6 +285,16 @@ e2e_file_dialog() {
     xdotool type --delay 20 -- "$2"
     sleep 0.3
     xdotool key Return
+    # A completion popup of the chooser may take the first Return.
+    e2e_n2=0
+    while [ -n "$(e2e_window "$e2e_title")" ] && [ $e2e_n2 -lt 30 ]; do
+        sleep 0.1
+        e2e_n2=$((e2e_n2 + 1))
+    done
+    if [ -n "$(e2e_window "$e2e_title")" ] \
+        && timeout 5 xdotool windowfocus --sync "$e2e_dlg" 2>/dev/null; then
+        xdotool key Return
+    fi
     e2e_wait 10 '[ -z "$(e2e_window "$e2e_title")" ]' "the file dialog \"$1\" to close"
 }
 
