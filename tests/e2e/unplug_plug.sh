@@ -22,6 +22,7 @@ e2e_expect_state plugged 0
 e2e_wait 10 'e2e_lamp_still "$E2E_WORK/lamp" && ! cmp -s "$E2E_WORK/lamp" "$E2E_WORK/lamp-on"' \
     "the lamp to go off"
 e2e_no_box
+e2e_shot unplugged
 e2e_say "unplugged: handle closed, lamp off, no message"
 
 # The data buttons are off now: a click on "Pager -> PC" sends nothing.

@@ -62,7 +62,7 @@ e2e_begin() {
     E2E_SIMLIB=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
     E2E_SHOTS=$(dirname "$E2E_PROGRAM")/e2e-shots
     mkdir -p "$E2E_SHOTS"
-    rm -f "$E2E_SHOTS/$E2E_NAME.png" "$E2E_SHOTS/$E2E_NAME.failed.txt"
+    rm -f "$E2E_SHOTS/$E2E_NAME.png" "$E2E_SHOTS/$E2E_NAME-"*.png "$E2E_SHOTS/$E2E_NAME.failed.txt"
     E2E_WORK=$(mktemp -d)
     E2E_STATE=$E2E_WORK/state
     E2E_CTL=$E2E_WORK/ctl
@@ -296,6 +296,11 @@ e2e_file_dialog() {
         xdotool key Return
     fi
     e2e_wait 10 '[ -z "$(e2e_window "$e2e_title")" ]' "the file dialog \"$1\" to close"
+}
+
+# e2e_shot <label>: a screenshot along the way, <scenario name>-<label>.png.
+e2e_shot() {
+    import -window root "$E2E_SHOTS/$E2E_NAME-$1.png" 2>/dev/null || e2e_fail "no screenshot"
 }
 
 # e2e_lamp_shot <file>: the connection lamp's pixels (raw RGB).
