@@ -26,7 +26,7 @@ std::string AsCString(const std::string& s) { return std::string(s.c_str()); }
 
 void AppendU3(std::string& out, unsigned v)
 {
-    char buf[8];
+    char buf[16]; // room for any unsigned
     std::snprintf(buf, sizeof buf, "%03u", v);
     out += buf;
 }

@@ -75,9 +75,7 @@ int FunkwachtFrm::SendCommand(const char* command)
 
     // The command and its NUL go from byte 1 on; a longer command is cut so
     // that both fit. The bytes after the NUL keep what earlier commands left.
-    size_t len = command ? std::strlen(command) : 0;
-    if (len > kMaxCommandLength)
-        len = kMaxCommandLength;
+    const size_t len = command ? strnlen(command, kMaxCommandLength) : 0;
     OutputReport[0] = 0;
     if (len)
         std::memmove(OutputReport + 1, command, len);

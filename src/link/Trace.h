@@ -6,7 +6,10 @@
 class wxRichTextCtrl;
 class wxWindow;
 
-// Appends Windows-1252 text at the end of a trace view.
+// Appends Windows-1252 text at the end of a trace view, at a cost that does
+// not grow with what the view holds. Every text for a trace view goes
+// through here: the view's own AppendText would again cost in proportion to
+// its content (and mixed with this, it miscomputes its redraw area).
 void AppendTrace(wxRichTextCtrl* view, const std::string& cp1252);
 
 // Refresh(true) and Update() on the window, then shows the view's end.
