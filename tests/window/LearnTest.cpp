@@ -1,0 +1,421 @@
+// Learn mode against the simulated pager: the click, the countdown, the
+// learn report, the duplicate test and the failures.
+#include "Harness.h"
+
+#include <array>
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "config/Config.h"
+#include "link/Link.h"
+#include "protocol/ProtocolState.h"
+#include "protocol/wire/Model.h"
+#include "window/Controls.h"
+#include "window/Ids.h"
+
+using pagersim::Sim;
+
+namespace {
+using Id = std::array<uint8_t, 5>;
+
+const wxString kHinweis = wxT("Hinweis");
+const wxString kTimeout = wxT("Die Einlernzeit ist abgelaufen. Es wurde kein Teilnehmer eingelernt");
+
+Id IdOf(int entry)
+{
+    Id id;
+    std::memcpy(id.data(), EntryTable[entry].id, 5);
+    return id;
+}
+
+void SetIdOf(int entry, const Id& id) { std::memcpy(EntryTable[entry].id, id.data(), 5); }
+
+// The identifier as the grid shows it.
+wxString IdText(const Id& id)
+{
+    const unsigned low = id[0] + 256u * id[1] + 65536u * id[2] + 16777216u * id[3];
+    return wxString::Format(wxT("%8u%1u"), low, static_cast<unsigned>(id[4]));
+}
+
+wxString Duplicate(unsigned position)
+{
+    return wxString::Format(wxT("Der Teilnehmer ist bereits an der Position %u eingetragen"),
+                            position);
+}
+
+// Counts the learn timer's ticks and runs test code right before a tick's
+// handler and right after it. Ticks are numbered from 1 after each Reset().
+// Pressing a call button just before a polling tick hands the report to
+// that tick, before the link watch (which drops what it reads) can take it.
+class Ticks {
+public:
+    explicit Ticks(FunkwachtFrm* frame) : frame_(frame)
+    {
+        frame_->Bind(wxEVT_TIMER, &Ticks::OnTick, this, ID_WXTIMERLERNEN);
+    }
+    ~Ticks() { frame_->Unbind(wxEVT_TIMER, &Ticks::OnTick, this, ID_WXTIMERLERNEN); }
+
+    void Reset() { count = 0; }
+    std::function<void(int tick)> before;
+    std::function<void(int tick)> after;
+    int count = 0;
+
+private:
+    void OnTick(wxTimerEvent& event)
+    {
+        const int tick = ++count;
+        if (before)
+            before(tick);
+        frame_->WxTimerLernenTimer(event);
+        if (after)
+            after(tick);
+    }
+    FunkwachtFrm* frame_;
+};
+
+bool Learning(FunkwachtFrm* f)
+{
+    return f->WxTimerLernen->IsRunning() && f->WxGaugeLernen->IsShown() &&
+           f->WxStaticTextZeit->IsShown();
+}
+
+bool Idle(FunkwachtFrm* f)
+{
+    return !f->WxTimerLernen->IsRunning() && !f->WxGaugeLernen->IsShown() &&
+           !f->WxStaticTextZeit->IsShown() && LearnSeconds == 10 && LearnTicks == 10;
+}
+
+std::vector<std::string> LearnCommands()
+{
+    std::vector<std::string> out;
+    for (const std::string& c : Sim().Commands())
+        if (c.rfind(">Setze Lernmodus", 0) == 0)
+            out.push_back(c);
+    return out;
+}
+
+const std::string kOn = ">Setze Lernmodus:1";
+const std::string kOff = ">Setze Lernmodus:0";
+} // namespace
+
+class LearnTest : public WindowTest {
+protected:
+    // A connected window after its start-up refresh, with a fresh log.
+    void Open(const std::string& version = "Rufboje RB-K7 V2.3")
+    {
+        MakeFrame(version, true);
+        ASSERT_NE(Device, nullptr);
+        ASSERT_TRUE(PumpUntil([] { return RefreshPending == 0; }, 5000));
+        ClearDialogs();
+        Sim().ClearLog();
+    }
+    // Runs the event loop until the learn has ended, at most `ms`.
+    bool PumpUntilIdle(int ms)
+    {
+        return PumpUntil([this] { return !frame->WxTimerLernen->IsRunning(); }, ms);
+    }
+};
+
+TEST_F(LearnTest, LearnsIntoTheClickedRowOfThePageShown)
+{
+    Open();
+    Click(frame->WxRadioButton17B32);
+    ASSERT_EQ(PageBase(), 16);
+    frame->WxEditT[2]->SetValue(wxT("Tor Süd"));
+    const Id pressed{12, 34, 56, 78, 9};
+
+    Ticks ticks(frame);
+    wxString typedDuringCountdown;
+    ticks.before = [&](int tick) {
+        if (tick == 2)
+            frame->WxEditT[2]->SetValue(wxT("anders"));
+        if (tick == 3)
+            Sim().PressButton(pressed.data());
+    };
+    Click(frame->WxButtonL[2]);
+
+    // The click took the typed text into the table and started learning.
+    EXPECT_EQ(LearnTarget, 18);
+    EXPECT_STREQ(EntryTable[18].text, "Tor S\xFC" "d");
+    EXPECT_TRUE(Learning(frame));
+    EXPECT_EQ(frame->WxGaugeLernen->GetValue(), 10);
+    EXPECT_EQ(LearnCommands(), std::vector<std::string>{kOn});
+
+    ASSERT_TRUE(PumpUntilIdle(10000));
+    EXPECT_EQ(ticks.count, 3);
+    EXPECT_TRUE(Dialogs().empty());
+    EXPECT_EQ(IdOf(18), pressed);
+    EXPECT_EQ(LearnCommands(), (std::vector<std::string>{kOn, kOff}));
+    EXPECT_TRUE(Idle(frame));
+    // The page is shown again: the row shows the identifier, and the text
+    // typed during the countdown gives way to the table's.
+    EXPECT_EQ(frame->WxEditID[2]->GetValue(), IdText(pressed));
+    EXPECT_EQ(frame->WxEditT[2]->GetValue(), wxT("Tor Süd"));
+    // Nothing else learned anything.
+    for (int i = 0; i < kMaxEntries; ++i) {
+        if (i != 18) {
+            EXPECT_EQ(IdOf(i), (Id{0, 0, 0, 0, 0})) << "entry index " << i;
+        }
+    }
+}
+
+TEST_F(LearnTest, TenOfElevenTicksPoll)
+{
+    Open();
+    // The link watch would race the learn poll for a report left waiting.
+    frame->WxTimerPoll->Stop();
+    const Id pressed{1, 22, 44, 4, 5};
+
+    // The 10th tick is the one on which the step's ticks run out: it does
+    // not look for the report, the 11th does.
+    Ticks ticks(frame);
+    ticks.before = [&](int tick) {
+        if (tick == 10)
+            Sim().PressButton(pressed.data());
+    };
+    ticks.after = [&](int tick) {
+        if (tick == 10) {
+            EXPECT_TRUE(Learning(frame));
+            EXPECT_EQ(IdOf(0), (Id{0, 0, 0, 0, 0}));
+        }
+    };
+    Click(frame->WxButtonL[0]);
+    ASSERT_TRUE(PumpUntilIdle(10000));
+    EXPECT_EQ(ticks.count, 11);
+    EXPECT_EQ(IdOf(0), pressed);
+    EXPECT_TRUE(Dialogs().empty());
+}
+
+TEST_F(LearnTest, KnownIdentifierIsNamedAndNotStored)
+{
+    Open();
+    const Id known{200, 1, 2, 3, 4};
+    struct Case {
+        const char* what;
+        int holder;   // entry index that already holds the identifier
+        int row;      // row clicked on page 1..16
+        unsigned position;
+    } cases[] = {
+        {"another entry", 4, 1, 5},
+        {"the target itself", 6, 7, 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::memset(EntryTable, 0, sizeof EntryTable);
+        SetIdOf(c.holder, known);
+        frame->ShowEntryPage();
+        ClearDialogs();
+        Sim().ClearLog();
+
+        Ticks ticks(frame);
+        ticks.before = [&](int tick) {
+            if (tick == 2)
+                Sim().PressButton(known.data());
+        };
+        Click(frame->WxButtonL[c.row - 1]);
+        ASSERT_TRUE(PumpUntilIdle(10000));
+
+        ASSERT_EQ(Dialogs().size(), 1u);
+        EXPECT_EQ(Dialogs()[0].title, kHinweis);
+        EXPECT_EQ(Dialogs()[0].text, Duplicate(c.position));
+        for (int i = 0; i < kMaxEntries; ++i)
+            EXPECT_EQ(IdOf(i), (i == c.holder ? known : Id{0, 0, 0, 0, 0})) << "entry index " << i;
+        EXPECT_EQ(LearnCommands(), (std::vector<std::string>{kOn, kOff}));
+        EXPECT_TRUE(Idle(frame));
+        EXPECT_EQ(frame->WxEditID[c.holder]->GetValue(), IdText(known));
+    }
+}
+
+TEST_F(LearnTest, DuplicateTestLooksOnlyAtThePagersEntries)
+{
+    // A pager of 32 entries while page 33..48 is still selected: the entry
+    // beyond the pager's count is not compared, and it is the target.
+    Open("Rufboje V1.3");
+    ASSERT_EQ(EntryCount, 32u);
+    Click(frame->WxRadioButton33B48);
+    ASSERT_EQ(PageBase(), 32);
+    const Id pressed{9, 8, 7, 6, 5};
+    SetIdOf(40, pressed);
+
+    Ticks ticks(frame);
+    ticks.before = [&](int tick) {
+        if (tick == 1)
+            Sim().PressButton(pressed.data());
+    };
+    Click(frame->WxButtonL[8]);
+    ASSERT_TRUE(PumpUntilIdle(10000));
+    EXPECT_EQ(LearnTarget, 40);
+    EXPECT_TRUE(Dialogs().empty());
+    EXPECT_EQ(IdOf(40), pressed);
+}
+
+TEST_F(LearnTest, CountdownRunsOutAfter110TicksAndDropsOtherReports)
+{
+    Open();
+    SetIdOf(3, Id{1, 2, 3, 4, 5});
+    CallEntry before[kMaxEntries];
+    std::memcpy(before, EntryTable, sizeof before);
+
+    const std::string other = "Ruf empfangen von 1 2 3 4 5";
+    std::vector<int> gaugeAtStart; // the gauge as each tick finds it
+    size_t dialogsBeforeLastTick = 99;
+    Ticks ticks(frame);
+    ticks.before = [&](int tick) {
+        gaugeAtStart.push_back(frame->WxGaugeLernen->GetValue());
+        if (tick == 5)
+            Sim().PushReport(other);
+        if (tick == 110)
+            dialogsBeforeLastTick = Dialogs().size();
+    };
+    ticks.after = [&](int tick) {
+        if (tick == 5) {
+            // The poll read the report and dropped it: learning goes on.
+            EXPECT_EQ(std::string(ReplyText), other);
+            EXPECT_TRUE(Learning(frame));
+        }
+    };
+    Click(frame->WxButtonL[5]);
+    ASSERT_TRUE(PumpUntilIdle(40000));
+
+    EXPECT_EQ(ticks.count, 110);
+    ASSERT_EQ(gaugeAtStart.size(), 110u);
+    // 10 from the click on, one step less every 11 ticks, down to 1.
+    for (int k = 1; k <= 110; ++k)
+        EXPECT_EQ(gaugeAtStart[k - 1], 10 - (k - 1) / 11) << "at the start of tick " << k;
+    EXPECT_EQ(dialogsBeforeLastTick, 0u);
+    ASSERT_EQ(Dialogs().size(), 1u);
+    EXPECT_EQ(Dialogs()[0].title, kHinweis);
+    EXPECT_EQ(Dialogs()[0].text, kTimeout);
+    EXPECT_EQ(std::memcmp(before, EntryTable, sizeof before), 0);
+    EXPECT_EQ(LearnCommands(), (std::vector<std::string>{kOn, kOff}));
+    EXPECT_TRUE(Idle(frame));
+}
+
+TEST_F(LearnTest, WithoutDeviceOnlyTheNotice)
+{
+    MakeFrame("Rufboje RB-K7 V2.3", false);
+    ASSERT_EQ(Device, nullptr);
+    ClearDialogs();
+    Sim().ClearLog();
+
+    Click(frame->WxButtonL[15]);
+    ASSERT_EQ(Dialogs().size(), 1u);
+    EXPECT_EQ(Dialogs()[0].title, kHinweis);
+    EXPECT_EQ(Dialogs()[0].text, wxT("Es ist kein Pager angeschlossen"));
+    EXPECT_TRUE(Sim().Commands().empty());
+    EXPECT_EQ(LearnTarget, 15); // the target is taken before the device is looked at
+    EXPECT_TRUE(Idle(frame));
+}
+
+TEST_F(LearnTest, RefusedCommandsReportTheError)
+{
+    Open();
+    const wxString kError = wxT("Die Datenübertragung ist fehlgeschlagen");
+    bool refuseOn = true, refuseOff = false;
+    Sim().SetReplyOverride([&](const std::string& cmd) -> std::optional<std::string> {
+        if ((cmd == kOn && refuseOn) || (cmd == kOff && refuseOff))
+            return std::string("Befehl unbekannt");
+        return std::nullopt;
+    });
+
+    // Refused at the click: learning does not start.
+    Click(frame->WxButtonL[0]);
+    ASSERT_EQ(Dialogs().size(), 1u);
+    EXPECT_EQ(Dialogs()[0].title, wxT("Fehler"));
+    EXPECT_EQ(Dialogs()[0].text, kError);
+    EXPECT_TRUE(Idle(frame));
+
+    // Refused at a second click while learning: learning goes on, for the
+    // new row.
+    refuseOn = false;
+    ClearDialogs();
+    Click(frame->WxButtonL[0]);
+    ASSERT_TRUE(Learning(frame));
+    refuseOn = true;
+    Click(frame->WxButtonL[1]);
+    ASSERT_EQ(Dialogs().size(), 1u);
+    EXPECT_EQ(Dialogs()[0].text, kError);
+    EXPECT_TRUE(Learning(frame));
+    EXPECT_EQ(LearnTarget, 1);
+
+    // Switching off refused after a report: the error, and the identifier
+    // is stored all the same.
+    refuseOff = true;
+    ClearDialogs();
+    const Id pressed{7, 7, 7, 7, 7};
+    Ticks ticks(frame);
+    ticks.before = [&](int tick) {
+        if (tick == 1)
+            Sim().PressButton(pressed.data());
+    };
+    ASSERT_TRUE(PumpUntilIdle(10000));
+    ASSERT_EQ(Dialogs().size(), 1u);
+    EXPECT_EQ(Dialogs()[0].title, wxT("Fehler"));
+    EXPECT_EQ(IdOf(1), pressed);
+    EXPECT_EQ(IdOf(0), (Id{0, 0, 0, 0, 0}));
+    EXPECT_TRUE(Idle(frame));
+}
+
+TEST_F(LearnTest, PagerLostWhileLearningEndsWithErrorThenNotice)
+{
+    Open();
+    Ticks ticks(frame);
+    ticks.before = [&](int tick) {
+        if (tick == 5)
+            Sim().Unplug();
+    };
+    Click(frame->WxButtonL[0]);
+    ASSERT_TRUE(PumpUntilIdle(40000));
+
+    EXPECT_EQ(ticks.count, 110);
+    EXPECT_EQ(Device, nullptr);
+    ASSERT_EQ(Dialogs().size(), 2u);
+    EXPECT_EQ(Dialogs()[0].title, wxT("Fehler"));
+    EXPECT_EQ(Dialogs()[0].text, wxT("Die Datenübertragung ist fehlgeschlagen"));
+    EXPECT_EQ(Dialogs()[1].title, kHinweis);
+    EXPECT_EQ(Dialogs()[1].text, kTimeout);
+    EXPECT_TRUE(Idle(frame));
+}
+
+TEST_F(LearnTest, SecondClickRetargetsAndRestartsTheStep)
+{
+    Open();
+    const Id pressed{3, 1, 4, 1, 5};
+    int clickTick = 0, gaugeFiveTick = 0;
+    std::vector<int> gaugeAfter;
+    Ticks ticks(frame);
+    ticks.before = [&](int tick) {
+        if (gaugeFiveTick && tick == gaugeFiveTick + 2)
+            Sim().PressButton(pressed.data());
+    };
+    ticks.after = [&](int tick) {
+        if (tick == 50) { // 5 s in
+            ASSERT_EQ(frame->WxGaugeLernen->GetValue(), 6);
+            Click(frame->WxButtonL[3]);
+            clickTick = tick;
+            EXPECT_EQ(LearnTarget, 3);
+            EXPECT_EQ(frame->WxGaugeLernen->GetValue(), 10);
+        } else if (clickTick) {
+            gaugeAfter.push_back(frame->WxGaugeLernen->GetValue());
+            if (!gaugeFiveTick && frame->WxGaugeLernen->GetValue() == 5)
+                gaugeFiveTick = tick;
+        }
+    };
+    Click(frame->WxButtonL[1]);
+    ASSERT_TRUE(PumpUntilIdle(30000));
+
+    ASSERT_EQ(clickTick, 50);
+    // The gauge goes back to the remaining steps at once, and the step under
+    // way starts its 11 ticks anew.
+    ASSERT_FALSE(gaugeAfter.empty());
+    EXPECT_EQ(gaugeAfter[0], 6);
+    EXPECT_EQ(gaugeFiveTick, clickTick + 11);
+    EXPECT_EQ(IdOf(3), pressed);
+    EXPECT_EQ(IdOf(1), (Id{0, 0, 0, 0, 0}));
+    EXPECT_TRUE(Dialogs().empty());
+    EXPECT_EQ(LearnCommands(), (std::vector<std::string>{kOn, kOn, kOff}));
+    EXPECT_TRUE(Idle(frame));
+}
