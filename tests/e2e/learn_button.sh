@@ -2,9 +2,9 @@
 # Learn mode: on entry page 17..32 a text is typed into row 3 and its
 # "Lernen" clicked; a call button pressed at the simulated pager (control
 # pipe) gives its identifier to that row, entry 19. The same button learned
-# for row 4 brings the notice that entry 19 has it. "PC -> Pager" then
-# writes entry 19 with the typed text and the learned identifier, and no
-# other entry changes.
+# for row 4 brings the notice that entry 19 has it. A save then holds entry
+# 19 with the typed text and the learned identifier, and no other entry
+# changed.
 #   learn_button.sh <funkwacht> <libpagersim.so>
 set -eu
 . "$(dirname "$0")/lib/common.sh"
@@ -54,12 +54,18 @@ e2e_close_box Hinweis
 e2e_no_box
 e2e_say "row 4: the duplicate was named"
 
-e2e_click $POS_PC_PAGER
-e2e_close_box Erfolg 60
+# The tables as a saved file: entry 19 with the typed text and the learned
+# identifier, every other entry as it started (empty, no identifier).
+SAVED=$E2E_FILES/gelernt.pag
+e2e_click $POS_SPEICHERN
+e2e_file_dialog "Speichern unter..." "$SAVED"
+e2e_wait 10 '[ -s "$SAVED" ] && [ "$(wc -l <"$SAVED")" -eq 87 ]' "the saved file"
 e2e_no_box
-e2e_expect_state "entry 18" 'id 011 022 033 044 255 text "Tisch 19"'
-# Every other entry keeps the empty identifier and text of the start.
-others=$(grep '^entry ' "$E2E_STATE" | grep -v '^entry 18 ' | grep -vc ' id 000 000 000 000 000 text ""$') || true
+tab=$(printf '\t')
+line=$(grep -a '^Eintrag:018 ' "$SAVED" | tr -d '\r')
+[ "$line" = "Eintrag:018 Tisch 19${tab}011 022 033 044 255" ] || e2e_fail "entry 19 saved as: $line"
+others=$(grep -a '^Eintrag:' "$SAVED" | grep -av '^Eintrag:018 ' | tr -d '\r' \
+    | grep -cv "^Eintrag:[0-9]* ${tab}000 000 000 000 000\$") || true
 [ "$others" -eq 0 ] || e2e_fail "$others other entries changed"
-e2e_say "entry 19 holds the learned identifier"
+e2e_say "entry 19 holds the typed text and the learned identifier"
 e2e_pass
