@@ -1,0 +1,571 @@
+// "Pager -> PC" and "PC -> Pager" against the simulated pager.
+#include "Harness.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+
+#include <wx/app.h>
+
+#include "config/Config.h"
+#include "link/Link.h"
+#include "protocol/wire/Model.h"
+#include "window/Controls.h"
+#include "window/TextConv.h"
+
+namespace {
+
+const char* const kK7 = "Rufboje RB-K7 V2.3";   // code 21, 64 entries
+const char* const kV13 = "Rufboje V1.3";        // code 2, 32 entries
+const char* const kV10 = "Rufboje V1.0";        // code 0, 32 entries
+
+const std::vector<std::string> kListCommands = {
+    ">List Modus_Fernloeschung", ">List Konfiguration", ">List Text_Fernloeschung",
+    ">List Adresstext",          ">List Debug",         ">List E_Vibration",
+};
+
+std::string Text(const char (&t)[30]) { return std::string(t, strnlen(t, sizeof t)); }
+
+std::string EntryWrite(unsigned n, const CallEntry& e)
+{
+    char buf[128];
+    std::snprintf(buf, sizeof buf, ">Setze:%u \x02%s\x03 %03u %03u %03u %03u %03u Ende", n,
+                  Text(e.text).c_str(), e.id[0], e.id[1], e.id[2], e.id[3], e.id[4]);
+    return buf;
+}
+
+std::string GroupWrite(unsigned k, const GroupCallEntry& g)
+{
+    char buf[128];
+    std::snprintf(buf, sizeof buf, ">Se-Kueche:%u \x02%s\x03 %03u %03u Ende", k,
+                  Text(g.text).c_str(), g.station, g.key);
+    return buf;
+}
+
+bool StartsWith(const std::string& s, const std::string& prefix)
+{
+    return s.compare(0, prefix.size(), prefix) == 0;
+}
+
+int CountTitle(const wxString& title)
+{
+    return static_cast<int>(std::count_if(Dialogs().begin(), Dialogs().end(),
+                                          [&](const CaughtDialog& d) { return d.title == title; }));
+}
+
+// A child window whose end tells the test that the frame has been deleted.
+class DeathWatch : public wxWindow {
+public:
+    DeathWatch(wxWindow* parent, bool* gone) : wxWindow(parent, wxID_ANY), gone_(gone) {}
+    ~DeathWatch() override { *gone_ = true; }
+private:
+    bool* gone_;
+};
+
+} // namespace
+
+class Transfers : public WindowTest {
+protected:
+    pagersim::Pager& Sim() { return pagersim::Sim(); }
+
+    // The window with the pager found and its start-up refresh done; log,
+    // boxes and gauge samples cleared; every reply passes OnReply first.
+    void Ready(const std::string& version)
+    {
+        MakeFrame(version);
+        ASSERT_TRUE(PumpUntil([&] { return frame->WxButtonPagerPc->IsEnabled(); }, 5000));
+        Pump(50);
+        Sim().SetReplyOverride([this](const std::string& cmd) -> std::optional<std::string> {
+            gaugeMax = std::max(gaugeMax, frame->WxGaugeDaten->GetValue());
+            return onReply ? onReply(cmd) : std::nullopt;
+        });
+        Sim().ClearLog();
+        ClearDialogs();
+        gaugeMax = 0;
+    }
+
+    void TearDown() override
+    {
+        Sim().SetReplyOverride(nullptr);
+        WindowTest::TearDown();
+    }
+
+    // Distinct contents for the simulated pager.
+    void FillPager()
+    {
+        auto& m = Sim().Mem();
+        for (int n = 0; n < 64; ++n) {
+            auto& e = m.entries[n];
+            e.text = "Ruf " + std::to_string(n) + (n % 3 == 0 ? " K\xFC" "che" : "");
+            const uint8_t id[5] = {uint8_t(n), uint8_t(n * 3), uint8_t(255 - n), 7, uint8_t(n % 10)};
+            std::memcpy(e.id, id, 5);
+        }
+        m.entries[1].text = "abcdefghijklmnopqrstuvwxyz"; // 26 characters
+        for (int k = 0; k < 16; ++k) {
+            m.groups[k].text = "Gruppe " + std::to_string(k + 1);
+            m.groups[k].key = uint8_t((k * 3) % 32 + 1);
+            m.groups[k].station = uint8_t((k * 5) % 16 + 1);
+        }
+        m.remoteDeleteMode = 6; // flag 4 and "empfangen"
+        m.remoteDeleteText = "Alarm weg";
+        m.pagerName = "Theke 3";
+        m.battery = 1;
+        m.optionByte = 12; // LEDs and quiet buzzer
+        m.configByte = 5;  // reception while charging and group mode
+    }
+
+    std::vector<std::string> PagerPcCommands(unsigned entries) const
+    {
+        std::vector<std::string> want;
+        for (unsigned n = 0; n < entries; ++n)
+            want.push_back(">Lese:" + std::to_string(n));
+        for (unsigned k = 0; k < 16; ++k)
+            want.push_back(">Le-Kueche:" + std::to_string(k));
+        want.insert(want.end(), kListCommands.begin(), kListCommands.end());
+        return want;
+    }
+
+    // The commands "PC -> Pager" sends for the current tables and controls.
+    std::vector<std::string> PcPagerRecords() const
+    {
+        std::vector<std::string> want;
+        for (unsigned n = 0; n < EntryCount; ++n)
+            want.push_back(EntryWrite(n, EntryTable[n]));
+        for (unsigned k = 0; k < 16; ++k)
+            want.push_back(GroupWrite(k, GroupCallTable[k]));
+        return want;
+    }
+
+    size_t CountPrefix(const std::string& prefix)
+    {
+        const auto& c = Sim().Commands();
+        return static_cast<size_t>(std::count_if(
+            c.begin(), c.end(), [&](const std::string& s) { return StartsWith(s, prefix); }));
+    }
+
+    std::function<std::optional<std::string>(const std::string&)> onReply;
+    int gaugeMax = 0;
+};
+
+class TransfersCompleteRun : public Transfers, public ::testing::WithParamInterface<const char*> {};
+
+INSTANTIATE_TEST_SUITE_P(Models, TransfersCompleteRun, ::testing::Values(kV13, kK7));
+
+TEST_P(TransfersCompleteRun, PagerToPcReadsEverything)
+{
+    Ready(GetParam());
+    const unsigned count = EntryCount;
+    ASSERT_EQ(count, PagerModel > 19 ? 64u : 32u);
+    FillPager();
+    const pagersim::Memory m = Sim().Mem();
+    const CallEntry beyond = EntryTable[count < 64 ? count : 63];
+
+    Click(frame->WxButtonPagerPc);
+
+    EXPECT_EQ(Sim().Commands(), PagerPcCommands(count));
+    EXPECT_TRUE(Dialogs().empty());
+    EXPECT_EQ(gaugeMax, frame->WxGaugeDaten->GetRange());
+    EXPECT_EQ(gaugeMax, static_cast<int>(count + 16));
+    EXPECT_EQ(frame->WxGaugeDaten->GetValue(), 0);
+
+    for (unsigned n = 0; n < count; ++n) {
+        EXPECT_EQ(Text(EntryTable[n].text), m.entries[n].text) << n;
+        EXPECT_EQ(0, std::memcmp(EntryTable[n].id, m.entries[n].id, 5)) << n;
+    }
+    if (count < 64) { // entries the pager does not hold stay as they were
+        EXPECT_EQ(0, std::memcmp(&EntryTable[count], &beyond, sizeof beyond));
+    }
+    for (int k = 0; k < 16; ++k) {
+        EXPECT_EQ(Text(GroupCallTable[k].text), m.groups[k].text) << k;
+        EXPECT_EQ(GroupCallTable[k].key, m.groups[k].key) << k;
+        EXPECT_EQ(GroupCallTable[k].station, m.groups[k].station) << k;
+    }
+    EXPECT_EQ(PagerName, m.pagerName);
+    EXPECT_EQ(RemoteDeleteText, m.remoteDeleteText);
+    EXPECT_EQ(VibrationFlags, 12);
+    EXPECT_EQ(RemoteDeleteFlag4, 1);
+
+    // The page shown again from the tables.
+    for (int r = 0; r < 16; ++r) {
+        EXPECT_EQ(FromWx(frame->WxEditT[r]->GetValue()), m.entries[r].text) << r;
+        const auto* id = m.entries[r].id;
+        char idText[32];
+        std::snprintf(idText, sizeof idText, "%8u%1u",
+                      unsigned(id[0]) | unsigned(id[1]) << 8 | unsigned(id[2]) << 16 |
+                          unsigned(id[3]) << 24,
+                      unsigned(id[4]));
+        EXPECT_EQ(FromWx(frame->WxEditID[r]->GetValue()), idText) << r;
+        EXPECT_EQ(FromWx(frame->WxEditKM[r]->GetValue()), m.groups[r].text) << r;
+        EXPECT_EQ(frame->WxChoiceKT[r]->GetSelection(), m.groups[r].key - 1) << r;
+        EXPECT_EQ(frame->WxChoiceKS[r]->GetSelection(), m.groups[r].station - 1) << r;
+    }
+    EXPECT_EQ(FromWx(frame->WxEditPagername->GetValue()), "Theke 3");
+    EXPECT_EQ(FromWx(frame->WxEditFernloeschtext->GetValue()), "Alarm weg");
+    EXPECT_TRUE(frame->WxCheckBoxBatteriespannung->GetValue());
+    EXPECT_TRUE(frame->WxCheckBoxFernloeschung->GetValue());
+    EXPECT_FALSE(frame->WxCheckBoxFLSenden->GetValue());
+    EXPECT_TRUE(frame->WxCheckBoxFLEmpfangen->GetValue());
+    EXPECT_TRUE(frame->WxCheckBoxLadeEmpfang->GetValue());
+    EXPECT_FALSE(frame->WxCheckBoxAnbleiben->GetValue());
+    EXPECT_TRUE(frame->WxCheckBoxGruppenmodus->GetValue());
+    EXPECT_TRUE(frame->WxCheckBoxLEDS->GetValue());
+    EXPECT_FALSE(frame->WxCheckBoxVibrationsmotor->GetValue());
+    if (PagerModel > 19)
+        EXPECT_EQ(frame->WxChoiceSummer->GetSelection(), 1); // "Summer leise"
+    else
+        EXPECT_FALSE(frame->WxCheckBoxSummer->GetValue());
+}
+
+TEST_P(TransfersCompleteRun, PcToPagerWritesEverything)
+{
+    Ready(GetParam());
+    const unsigned count = EntryCount;
+
+    // New contents in the tables, shown, then edited in the controls.
+    for (unsigned n = 0; n < 64; ++n) {
+        StoreText(EntryTable[n].text, "Tisch " + std::to_string(n + 1) + (n % 4 ? "" : " \xE4"));
+        const uint8_t id[5] = {uint8_t(200 - n), 1, uint8_t(n), 0, 9};
+        std::memcpy(EntryTable[n].id, id, 5);
+    }
+    StoreText(EntryTable[count - 1].text, std::string(26, 'Z')); // the longest command
+    for (int k = 0; k < 16; ++k) {
+        StoreText(GroupCallTable[k].text, "Bereich " + std::to_string(k));
+        GroupCallTable[k].key = uint8_t(32 - k);
+        GroupCallTable[k].station = uint8_t(16 - k);
+    }
+    frame->ShowEntryPage();
+    frame->WxEditT[2]->ChangeValue(wxT("geändert"));
+    frame->WxEditKM[4]->ChangeValue(wxT("Küche"));
+    frame->WxChoiceKS[5]->SetSelection(1);
+    frame->WxEditPagername->ChangeValue(wxT("Bar"));
+    frame->WxEditFernloeschtext->ChangeValue(wxT("weg damit"));
+    frame->WxCheckBoxBatteriespannung->SetValue(true);
+    frame->WxCheckBoxVibrationsmotor->SetValue(true);
+    frame->WxCheckBoxLEDS->SetValue(false);
+    if (PagerModel > 19)
+        frame->WxChoiceSummer->SetSelection(1); // quiet: 8
+    else
+        frame->WxCheckBoxSummer->SetValue(true); // loud: 2
+    frame->WxCheckBoxFernloeschung->SetValue(true);
+    frame->WxCheckBoxFLSenden->SetValue(true);
+    frame->WxCheckBoxFLEmpfangen->SetValue(false);
+    frame->WxCheckBoxLadeEmpfang->SetValue(false);
+    frame->WxCheckBoxAnbleiben->SetValue(true);
+    frame->WxCheckBoxGruppenmodus->SetValue(false);
+    RemoteDeleteFlag4 = 0;
+
+    Click(frame->WxButtonPcPager);
+
+    // The edits reached the tables.
+    EXPECT_EQ(Text(EntryTable[2].text), "ge\xE4ndert");
+    EXPECT_EQ(Text(GroupCallTable[4].text), "K\xFC" "che");
+    EXPECT_EQ(GroupCallTable[5].station, 2);
+    EXPECT_EQ(PagerName, "Bar");
+    EXPECT_EQ(RemoteDeleteText, "weg damit");
+    const uint8_t vib = PagerModel > 19 ? 9 : 3;
+    EXPECT_EQ(VibrationFlags, vib);
+    EXPECT_EQ(ConfigFlags, 2);
+
+    std::vector<std::string> want = PcPagerRecords();
+    EXPECT_EQ(want[count - 1].size(), 63u);
+    char v[32];
+    std::snprintf(v, sizeof v, ">Setze E_Vibration:%03u", vib);
+    want.insert(want.end(), {">Setze Debug:001", v, ">Setze Modus_Fernloeschung:1",
+                             ">Setze Konfiguration:2", ">Setze Text_Fernloeschung:weg damit",
+                             ">Setze Adresstext:Bar"});
+    EXPECT_EQ(Sim().Commands(), want);
+
+    ASSERT_EQ(Dialogs().size(), 1u);
+    EXPECT_EQ(Dialogs()[0].title, wxT("Erfolg"));
+    EXPECT_EQ(Dialogs()[0].text, wxT("Die Daten wurden erfolgreich übertragen."));
+    EXPECT_EQ(gaugeMax, static_cast<int>(count + 16));
+    EXPECT_EQ(gaugeMax, frame->WxGaugeDaten->GetRange());
+    EXPECT_EQ(frame->WxGaugeDaten->GetValue(), 0);
+
+    // The pager now holds the tables.
+    const pagersim::Memory& m = Sim().Mem();
+    for (unsigned n = 0; n < count; ++n) {
+        EXPECT_EQ(m.entries[n].text, Text(EntryTable[n].text)) << n;
+        EXPECT_EQ(0, std::memcmp(m.entries[n].id, EntryTable[n].id, 5)) << n;
+    }
+    for (int k = 0; k < 16; ++k) {
+        EXPECT_EQ(m.groups[k].text, Text(GroupCallTable[k].text)) << k;
+        EXPECT_EQ(m.groups[k].key, GroupCallTable[k].key) << k;
+        EXPECT_EQ(m.groups[k].station, GroupCallTable[k].station) << k;
+    }
+    EXPECT_EQ(m.pagerName, "Bar");
+    EXPECT_EQ(m.remoteDeleteText, "weg damit");
+    EXPECT_EQ(m.battery, 1);
+    EXPECT_EQ(m.optionByte, vib);
+    EXPECT_EQ(m.configByte, 2);
+    EXPECT_EQ(m.remoteDeleteMode, 1);
+}
+
+TEST_F(Transfers, EntryReplyWithoutTextStopsTheRun)
+{
+    Ready(kK7);
+    FillPager();
+    EntryTable[5].id[0] = 99;
+    StoreText(EntryTable[5].text, "vorher");
+    onReply = [](const std::string& cmd) -> std::optional<std::string> {
+        if (cmd == ">Lese:5")
+            return std::string("Pos:5 Ende");
+        return std::nullopt;
+    };
+    Click(frame->WxButtonPagerPc);
+
+    const std::vector<std::string> all = PagerPcCommands(64);
+    const std::vector<std::string> want(all.begin(), all.begin() + 6);
+    EXPECT_EQ(Sim().Commands(), want);
+    ASSERT_EQ(Dialogs().size(), 1u);
+    EXPECT_EQ(Dialogs()[0].title, wxT("Fehler"));
+    EXPECT_EQ(Dialogs()[0].text, wxT("Die Datenübertragung ist fehlgeschlagen"));
+    EXPECT_EQ(Text(EntryTable[4].text), Sim().Mem().entries[4].text);
+    EXPECT_EQ(Text(EntryTable[5].text), "");
+    EXPECT_EQ(EntryTable[5].id[0], 99);
+    EXPECT_EQ(FromWx(frame->WxEditT[4]->GetValue()), Sim().Mem().entries[4].text);
+    EXPECT_EQ(FromWx(frame->WxEditT[5]->GetValue()), "");
+    EXPECT_EQ(frame->WxGaugeDaten->GetValue(), 0);
+}
+
+TEST_F(Transfers, GroupRowFailureCountsOnlyInTheLastRow)
+{
+    struct Case { int row; bool box; } cases[] = {{3, false}, {15, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        Ready(kK7);
+        FillPager();
+        const std::string failing = ">Le-Kueche:" + std::to_string(c.row);
+        onReply = [failing](const std::string& cmd) -> std::optional<std::string> {
+            if (cmd == failing)
+                return std::string("Pos:1 Ende ohne Text");
+            return std::nullopt;
+        };
+        Click(frame->WxButtonPagerPc);
+
+        EXPECT_EQ(CountPrefix(">Le-Kueche:"), 16u);
+        EXPECT_EQ(CountPrefix(">List "), c.box ? 0u : 6u);
+        EXPECT_EQ(CountTitle(wxT("Fehler")), c.box ? 1 : 0);
+        EXPECT_EQ(Dialogs().size(), c.box ? 1u : 0u);
+        EXPECT_EQ(Text(GroupCallTable[c.row].text), "");
+        EXPECT_EQ(Text(GroupCallTable[c.row - 1].text), Sim().Mem().groups[c.row - 1].text);
+        EXPECT_EQ(PagerName, c.box ? std::string("Pager:A") : Sim().Mem().pagerName);
+        EXPECT_EQ(frame->WxGaugeDaten->GetValue(), 0);
+        onReply = nullptr;
+        CloseFrame();
+    }
+}
+
+TEST_F(Transfers, RefusedGroupRowStillSendsTheRestThenReports)
+{
+    Ready(kK7);
+    onReply = [](const std::string& cmd) -> std::optional<std::string> {
+        if (StartsWith(cmd, ">Se-Kueche:2 "))
+            return std::string("uebernommen, aber nicht gespeichert");
+        return std::nullopt;
+    };
+    Click(frame->WxButtonPcPager);
+
+    const std::vector<std::string> want = PcPagerRecords();
+    EXPECT_EQ(Sim().Commands(), want); // rows 3 to 15 sent, no setting
+    ASSERT_EQ(Dialogs().size(), 1u);
+    EXPECT_EQ(Dialogs()[0].title, wxT("Fehler"));
+    EXPECT_EQ(frame->WxGaugeDaten->GetValue(), 0);
+}
+
+TEST_F(Transfers, OptionByteReadAsWholeNumber)
+{
+    struct Case {
+        const char* reply;
+        bool ok;
+        uint8_t flags;
+        int choice;
+    } cases[] = {
+        {"E_Vibration:012", true, 12, 1},      // quiet buzzer and LEDs, not 2
+        {"E_Vibration:003", true, 3, 0},
+        {"E_Vibration:01 5", false, 0x55, 2},  // blank at colon + 3
+        {"E_Vibration:01", false, 0x55, 2},    // too short
+    };
+    Ready(kK7);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply);
+        const std::string reply = c.reply;
+        onReply = [reply](const std::string& cmd) -> std::optional<std::string> {
+            if (cmd == ">List E_Vibration")
+                return reply;
+            return std::nullopt;
+        };
+        VibrationFlags = 0x55;
+        frame->WxChoiceSummer->SetSelection(2);
+        ClearDialogs();
+        const size_t rxBefore = FromWx(frame->WxRichTextRX->GetValue()).size();
+        Click(frame->WxButtonPagerPc);
+
+        const std::string rx = FromWx(frame->WxRichTextRX->GetValue()).substr(rxBefore);
+        EXPECT_EQ(VibrationFlags, c.flags);
+        EXPECT_EQ(Dialogs().size(), c.ok ? 0u : 1u);
+        EXPECT_EQ(frame->WxChoiceSummer->GetSelection(), c.choice);
+        if (c.ok) {
+            const std::string tail = reply + "\nv:" + reply[std::strlen("E_Vibration:") + 2];
+            ASSERT_GE(rx.size(), tail.size());
+            EXPECT_EQ(rx.substr(rx.size() - tail.size()), tail);
+            EXPECT_EQ(frame->WxCheckBoxLEDS->GetValue(), (c.flags & 4) != 0);
+            EXPECT_EQ(frame->WxCheckBoxVibrationsmotor->GetValue(), (c.flags & 1) != 0);
+        } else {
+            EXPECT_EQ(rx.find("v:"), std::string::npos);
+        }
+    }
+}
+
+TEST_F(Transfers, UnplugInEveryLoopGivesOneBox)
+{
+    struct Case { bool toPc; int nth; } cases[] = {
+        {true, 10},       // ">Lese:9"
+        {true, 64 + 5},   // ">Le-Kueche:4"
+        {false, 20},      // ">Setze:19"
+        {false, 64 + 12}, // ">Se-Kueche:11"
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nth);
+        Ready(kK7);
+        Sim().UnplugAtCommand(c.nth);
+        Click(c.toPc ? frame->WxButtonPagerPc : frame->WxButtonPcPager);
+
+        EXPECT_EQ(Sim().Commands().size(), static_cast<size_t>(c.nth));
+        ASSERT_EQ(Dialogs().size(), 1u);
+        EXPECT_EQ(Dialogs()[0].title, wxT("Fehler"));
+        EXPECT_EQ(Device, nullptr);
+        EXPECT_EQ(frame->WxGaugeDaten->GetValue(), 0);
+        CloseFrame();
+    }
+}
+
+TEST_F(Transfers, ConfigurationByteFailureDoesNotEndTheRun)
+{
+    // Refused: one box, the rest is sent and succeeds.
+    Ready(kK7);
+    onReply = [](const std::string& cmd) -> std::optional<std::string> {
+        if (StartsWith(cmd, ">Setze Konfiguration:"))
+            return std::string("nicht erkannt");
+        return std::nullopt;
+    };
+    Click(frame->WxButtonPcPager);
+    EXPECT_EQ(CountPrefix(">Setze Adresstext:"), 1u);
+    ASSERT_EQ(Dialogs().size(), 2u);
+    EXPECT_EQ(Dialogs()[0].title, wxT("Fehler"));
+    EXPECT_EQ(Dialogs()[1].title, wxT("Erfolg"));
+    onReply = nullptr;
+    CloseFrame();
+
+    // Pager pulled there: a box for it and one for the remote-delete text.
+    Ready(kK7);
+    Sim().UnplugAtCommand(64 + 16 + 4);
+    Click(frame->WxButtonPcPager);
+    EXPECT_TRUE(StartsWith(Sim().Commands().back(), ">Setze Konfiguration:"));
+    EXPECT_EQ(CountTitle(wxT("Fehler")), 2);
+    EXPECT_EQ(CountTitle(wxT("Erfolg")), 0);
+}
+
+TEST_F(Transfers, ModelZeroSendsNoConfigurationByte)
+{
+    Ready(kV10);
+    ASSERT_EQ(PagerModel, 0);
+    Click(frame->WxButtonPcPager);
+    EXPECT_EQ(CountPrefix(">Setze Konfiguration"), 0u);
+    EXPECT_EQ(CountPrefix(">Setze Text_Fernloeschung:"), 1u);
+    ASSERT_EQ(Dialogs().size(), 1u);
+    EXPECT_EQ(Dialogs()[0].title, wxT("Erfolg"));
+}
+
+TEST_F(Transfers, NoBuzzerSelectionSendsLoudBuzzer)
+{
+    Ready(kK7);
+    ASSERT_EQ(PagerModel, 21);
+    frame->WxChoiceSummer->SetSelection(wxNOT_FOUND);
+    frame->WxCheckBoxVibrationsmotor->SetValue(false);
+    frame->WxCheckBoxLEDS->SetValue(false);
+    VibrationFlags = 8 | 16; // quiet goes, the unknown bit stays
+    Click(frame->WxButtonPcPager);
+    EXPECT_EQ(CountPrefix(">Setze E_Vibration:018"), 1u);
+    EXPECT_EQ(VibrationFlags, 18);
+}
+
+TEST_F(Transfers, RemoteDeleteModeSent)
+{
+    struct Case { bool f, s, e; int flag4; char mode; } cases[] = {
+        {true, false, true, 1, '6'}, // "empfangen" only, with flag 4
+        {true, true, true, 0, '3'},
+        {true, false, false, 1, '4'},
+        {false, true, true, 0, '0'},
+    };
+    Ready(kV13);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        frame->WxCheckBoxFernloeschung->SetValue(c.f);
+        frame->WxCheckBoxFLSenden->SetValue(c.s);
+        frame->WxCheckBoxFLEmpfangen->SetValue(c.e);
+        RemoteDeleteFlag4 = c.flag4;
+        Sim().ClearLog();
+        Click(frame->WxButtonPcPager);
+        EXPECT_EQ(CountPrefix(std::string(">Setze Modus_Fernloeschung:") + c.mode), 1u);
+        EXPECT_EQ(CountPrefix(">Setze Modus_Fernloeschung:"), 1u);
+        EXPECT_EQ(Sim().Mem().remoteDeleteMode, c.mode - '0');
+    }
+}
+
+TEST_F(Transfers, CloseDuringTransferDeletesWindowAfterHandler)
+{
+    for (bool toPc : {true, false}) {
+        SCOPED_TRACE(toPc);
+        Ready(kK7);
+        bool gone = false;
+        new DeathWatch(frame, &gone);
+        FunkwachtFrm* f = frame;
+        const std::string at = toPc ? ">Lese:10" : ">Se-Kueche:3 ";
+        onReply = [&, f, at](const std::string& cmd) -> std::optional<std::string> {
+            if (StartsWith(cmd, at))
+                wxTheApp->CallAfter([f] { f->Close(true); });
+            return std::nullopt;
+        };
+        Click(toPc ? f->WxButtonPagerPc : f->WxButtonPcPager);
+        // The handler has returned; the window goes only now.
+        EXPECT_FALSE(gone);
+        EXPECT_EQ(CountTitle(wxT("Erfolg")), 0);
+        EXPECT_GE(CountTitle(wxT("Fehler")), 1);
+        onReply = nullptr;
+        frame = nullptr;
+        EXPECT_TRUE(PumpUntil([&] { return gone; }, 2000));
+    }
+}
+
+TEST_F(Transfers, SecondTransferInsideYieldRunsToItsEnd)
+{
+    Ready(kK7);
+    FunkwachtFrm* f = frame;
+    bool started = false;
+    onReply = [&, f](const std::string& cmd) -> std::optional<std::string> {
+        if (cmd == ">Lese:5" && !started) {
+            started = true;
+            wxTheApp->CallAfter([f] { Click(f->WxButtonPcPager); });
+        }
+        return std::nullopt;
+    };
+    Click(frame->WxButtonPagerPc);
+
+    const std::vector<std::string> outer = PagerPcCommands(64);
+    const auto& got = Sim().Commands();
+    ASSERT_GT(got.size(), 6u);
+    // The outer run's first six reads, the whole inner run, the outer rest.
+    EXPECT_EQ(std::vector<std::string>(got.begin(), got.begin() + 6),
+              std::vector<std::string>(outer.begin(), outer.begin() + 6));
+    const size_t innerCount = 64 + 16 + 6;
+    ASSERT_EQ(got.size(), outer.size() + innerCount);
+    EXPECT_TRUE(StartsWith(got[6], ">Setze:0 "));
+    EXPECT_EQ(got[6 + innerCount - 1].rfind(">Setze Adresstext:", 0), 0u);
+    EXPECT_EQ(std::vector<std::string>(got.begin() + 6 + innerCount, got.end()),
+              std::vector<std::string>(outer.begin() + 6, outer.end()));
+    ASSERT_EQ(Dialogs().size(), 1u);
+    EXPECT_EQ(Dialogs()[0].title, wxT("Erfolg"));
+    EXPECT_EQ(frame->WxGaugeDaten->GetValue(), 0);
+}
