@@ -326,8 +326,7 @@ e2e_lamp_settled() {
 
 # e2e_pag_of_state <state file>: the ".pag" file that the tool writes for
 # the pager memory in the state file (CR LF line ends, Windows-1252 bytes).
-# The lines of the settings follow the tool's reading of them; the option
-# byte must be below 10, as "Pager -> PC" reads only its last digit.
+# The lines of the settings follow the tool's reading of them.
 e2e_pag_of_state() {
     LC_ALL=C awk '
     function unq(s,    out, i, c, h) {
