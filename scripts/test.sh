@@ -9,13 +9,13 @@ cd "$(dirname "$0")/.."
 ./scripts/setup.sh
 
 ./scripts/build.sh
-(cd build && ../scripts/with-display.sh ctest --output-on-failure)
+(cd build && ../scripts/with-display.sh ctest --output-on-failure -j6)
 
 BUILD_DIR=build-asan BUILD_TYPE=Debug ./scripts/build.sh -DFUNKWACHT_SANITIZE=ON -DFUNKWACHT_BENCH=OFF
 # The toolkit's own libraries leak at exit; leak checking would only report them.
 (cd build-asan && ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ../scripts/with-display.sh ctest --output-on-failure -E '^e2e_')
+  ../scripts/with-display.sh ctest --output-on-failure -j6 -E '^e2e_')
 
 FUZZ_SECONDS=${FUZZ_SECONDS:-15} ./scripts/fuzz.sh
 echo "test.sh: all passed"
