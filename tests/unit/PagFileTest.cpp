@@ -15,21 +15,9 @@
 
 #include "config/PagFile.h"
 
+#include "../common/Files.h"
+
 namespace {
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void WriteAll(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
 // A fresh, empty folder under the system's temporary folder.
 std::string MakeTempDir()
 {

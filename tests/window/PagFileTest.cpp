@@ -17,21 +17,9 @@
 #include "window/Controls.h"
 #include "window/TextConv.h"
 
+#include "../common/Files.h"
+
 namespace {
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void WriteAll(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
 std::vector<std::string> DirNames(const std::string& dir)
 {
     std::vector<std::string> names;
