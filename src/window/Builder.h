@@ -26,7 +26,7 @@ enum Op : unsigned {
 
 // One control: window name, id, label (UTF-8; a text field's value, a
 // gauge's range in `arg`), position, size (-1: default), style, calls.
-struct Spec {
+struct ControlDesc {
     const char* name;
     int id;
     const char* label;
@@ -38,65 +38,65 @@ struct Spec {
     int itemCount = 0;
 };
 
-inline wxPoint Pos(const Spec& s) { return wxPoint(s.x, s.y); }
-inline wxSize Size(const Spec& s) { return wxSize(s.w, s.h); }
-inline wxString Label(const Spec& s) { return wxString::FromUTF8(s.label ? s.label : ""); }
-inline wxString Name(const Spec& s) { return wxString::FromUTF8(s.name); }
+inline wxPoint Pos(const ControlDesc& s) { return wxPoint(s.x, s.y); }
+inline wxSize Size(const ControlDesc& s) { return wxSize(s.w, s.h); }
+inline wxString Label(const ControlDesc& s) { return wxString::FromUTF8(s.label ? s.label : ""); }
+inline wxString Name(const ControlDesc& s) { return wxString::FromUTF8(s.name); }
 
 // The constructor call of each control class.
-template <class T> T* New(wxWindow* parent, const Spec& s);
+template <class T> T* New(wxWindow* parent, const ControlDesc& s);
 
-template <> inline wxPanel* New(wxWindow* p, const Spec& s)
+template <> inline wxPanel* New(wxWindow* p, const ControlDesc& s)
 {
     return new wxPanel(p, s.id, Pos(s), Size(s), s.style, Name(s));
 }
-template <> inline wxStaticText* New(wxWindow* p, const Spec& s)
+template <> inline wxStaticText* New(wxWindow* p, const ControlDesc& s)
 {
     return new wxStaticText(p, s.id, Label(s), Pos(s), Size(s), s.style, Name(s));
 }
-template <> inline LimitedTextCtrl* New(wxWindow* p, const Spec& s)
+template <> inline LimitedTextCtrl* New(wxWindow* p, const ControlDesc& s)
 {
     return new LimitedTextCtrl(p, s.id, Label(s), Pos(s), Size(s), s.style, Name(s));
 }
-template <> inline wxTextCtrl* New(wxWindow* p, const Spec& s)
+template <> inline wxTextCtrl* New(wxWindow* p, const ControlDesc& s)
 {
     return new wxTextCtrl(p, s.id, Label(s), Pos(s), Size(s), s.style, wxDefaultValidator,
                           Name(s));
 }
-template <> inline wxCheckBox* New(wxWindow* p, const Spec& s)
+template <> inline wxCheckBox* New(wxWindow* p, const ControlDesc& s)
 {
     return new wxCheckBox(p, s.id, Label(s), Pos(s), Size(s), s.style, wxDefaultValidator,
                           Name(s));
 }
-template <> inline wxButton* New(wxWindow* p, const Spec& s)
+template <> inline wxButton* New(wxWindow* p, const ControlDesc& s)
 {
     return new wxButton(p, s.id, Label(s), Pos(s), Size(s), s.style, wxDefaultValidator,
                         Name(s));
 }
-template <> inline wxRadioButton* New(wxWindow* p, const Spec& s)
+template <> inline wxRadioButton* New(wxWindow* p, const ControlDesc& s)
 {
     return new wxRadioButton(p, s.id, Label(s), Pos(s), Size(s), s.style, wxDefaultValidator,
                              Name(s));
 }
-template <> inline wxGauge* New(wxWindow* p, const Spec& s)
+template <> inline wxGauge* New(wxWindow* p, const ControlDesc& s)
 {
     return new wxGauge(p, s.id, s.arg, Pos(s), Size(s), s.style, wxDefaultValidator, Name(s));
 }
-template <> inline wxChoice* New(wxWindow* p, const Spec& s)
+template <> inline wxChoice* New(wxWindow* p, const ControlDesc& s)
 {
     wxArrayString items;
     for (int i = 0; i < s.itemCount; ++i)
         items.Add(wxString::FromUTF8(s.items[i]));
     return new wxChoice(p, s.id, Pos(s), Size(s), items, s.style, wxDefaultValidator, Name(s));
 }
-template <> inline wxRichTextCtrl* New(wxWindow* p, const Spec& s)
+template <> inline wxRichTextCtrl* New(wxWindow* p, const ControlDesc& s)
 {
     return new wxRichTextCtrl(p, s.id, Label(s), Pos(s), Size(s), s.style, wxDefaultValidator,
                               Name(s));
 }
 
 // Creates the control of a row and makes the calls the row lists.
-template <class T> T* Make(wxWindow* parent, const Spec& s)
+template <class T> T* Make(wxWindow* parent, const ControlDesc& s)
 {
     T* w = New<T>(parent, s);
     if (s.ops & kHide)
@@ -136,25 +136,25 @@ template <class T> T* Make(wxWindow* parent, const Spec& s)
 
 // A table row: a control that is stored in a pointer member of the window.
 struct Row {
-    void (*make)(FunkwachtFrm* frame, wxWindow* parent, const Spec& spec);
-    Spec spec;
+    void (*make)(FunkwachtFrm* frame, wxWindow* parent, const ControlDesc& desc);
+    ControlDesc desc;
 };
 
 // The maker of a row whose control goes into the member `M`.
-template <auto M> void Into(FunkwachtFrm* frame, wxWindow* parent, const Spec& spec)
+template <auto M> void Into(FunkwachtFrm* frame, wxWindow* parent, const ControlDesc& desc)
 {
     using Ptr = std::remove_reference_t<decltype(frame->*M)>;
-    frame->*M = Make<std::remove_pointer_t<Ptr>>(parent, spec);
+    frame->*M = Make<std::remove_pointer_t<Ptr>>(parent, desc);
 }
 
 template <size_t N> void BuildRows(FunkwachtFrm* frame, wxWindow* parent, const Row (&rows)[N])
 {
     for (const Row& row : rows)
-        row.make(frame, parent, row.spec);
+        row.make(frame, parent, row.desc);
 }
 
 // A row's window name: the column's prefix and the row number. The caller
-// keeps the string alive while a Spec points into it.
+// keeps the string alive while a ControlDesc points into it.
 inline std::string Numbered(const char* prefix, int n) { return prefix + std::to_string(n); }
 
 } // namespace build

@@ -29,9 +29,9 @@ template <size_t N>
 wxPanel* BuildGroup(FunkwachtFrm* frame, const Group& group, wxPanel* FunkwachtFrm::*panel,
                     const Row (&rows)[N])
 {
-    group.panel.make(frame, frame, group.panel.spec);
+    group.panel.make(frame, frame, group.panel.desc);
     BuildRows(frame, frame->*panel, rows);
-    group.title.make(frame, frame, group.title.spec);
+    group.title.make(frame, frame, group.title.desc);
     return frame->*panel;
 }
 

@@ -30,10 +30,10 @@ const Numbers& Num()
 }
 
 // One control of a grid row: name prefix + row number, id from the row table.
-Spec RowSpec(const std::string& name, int id, const char* label, int x, int row, int w, int h,
+ControlDesc RowSpec(const std::string& name, int id, const char* label, int x, int row, int w, int h,
              long style, unsigned ops = 0, int arg = 0)
 {
-    return Spec{name.c_str(), id, label, x, RowY(row), w, h, style, ops, arg, nullptr, 0};
+    return ControlDesc{name.c_str(), id, label, x, RowY(row), w, h, style, ops, arg, nullptr, 0};
 }
 
 // ---- Tischsender ------------------------------------------------------------
@@ -97,7 +97,7 @@ const Row kSammelrufeTitle = {
 wxChoice* MakeNumberChoice(wxWindow* panel, const char* prefix, int id, int x, int r, int items)
 {
     const std::string name = Numbered(prefix, r + 1);
-    Spec s = RowSpec(name, id, "", x, r, 41, 21, 0, kSelect, wxNOT_FOUND);
+    ControlDesc s = RowSpec(name, id, "", x, r, 41, 21, 0, kSelect, wxNOT_FOUND);
     s.items = Num().item;
     s.itemCount = items;
     return Make<wxChoice>(panel, s);
@@ -106,7 +106,7 @@ wxChoice* MakeNumberChoice(wxWindow* panel, const char* prefix, int id, int x, i
 
 void BuildCallEntryGroup(FunkwachtFrm* f)
 {
-    kTischsenderPanel.make(f, f, kTischsenderPanel.spec);
+    kTischsenderPanel.make(f, f, kTischsenderPanel.desc);
     wxPanel* panel = f->WxPanelTischsender;
 
     // Message texts: rows 1 to 10, then 16 down to 11.
@@ -139,12 +139,12 @@ void BuildCallEntryGroup(FunkwachtFrm* f)
             panel, RowSpec(name, ID_ROW_LOESCHEN[r], "Löschen", 400, r, 67, 17, 0));
     }
     BuildRows(f, panel, kTischsenderTail);
-    kTischsenderTitle.make(f, f, kTischsenderTitle.spec);
+    kTischsenderTitle.make(f, f, kTischsenderTitle.desc);
 }
 
 void BuildGroupCallGroup(FunkwachtFrm* f)
 {
-    kSammelrufePanel.make(f, f, kSammelrufePanel.spec);
+    kSammelrufePanel.make(f, f, kSammelrufePanel.desc);
     wxPanel* panel = f->WxPanelSammelrufe;
 
     for (int r = 0; r < 16; ++r) {
@@ -166,5 +166,5 @@ void BuildGroupCallGroup(FunkwachtFrm* f)
     for (int r = 1; r < 16; ++r)
         f->WxChoiceKS[r] = MakeNumberChoice(panel, "WxChoiceKS", ID_GROUP_STATION[r], 224, r, 16);
     BuildRows(f, panel, kSammelrufeTail);
-    kSammelrufeTitle.make(f, f, kSammelrufeTitle.spec);
+    kSammelrufeTitle.make(f, f, kSammelrufeTitle.desc);
 }
