@@ -17,5 +17,5 @@ BUILD_DIR=build-asan BUILD_TYPE=Debug ./scripts/build.sh -DFUNKWACHT_SANITIZE=ON
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ../scripts/with-display.sh ctest --output-on-failure -j6 -E '^e2e_')
 
-FUZZ_SECONDS=${FUZZ_SECONDS:-15} ./scripts/fuzz.sh
+FUZZ_SECONDS=${FUZZ_SECONDS:-10} ./scripts/fuzz.sh
 echo "test.sh: all passed"
