@@ -320,17 +320,12 @@ TEST(PagFile, FailedReplaceKeepsTheOldFile)
     WriteAll(path, old);
 
     // A write error part way through: the file size limit stops the write.
-    struct sigaction ignore = {}, before = {};
-    ignore.sa_handler = SIG_IGN;
-    sigaction(SIGXFSZ, &ignore, &before);
-    rlimit saved;
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit small = saved;
-    small.rlim_cur = 100;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool ok = ReplaceFileContents(path, std::string(5000, 'n'));
-    setrlimit(RLIMIT_FSIZE, &saved);
-    sigaction(SIGXFSZ, &before, nullptr);
+    bool ok = true;
+    {
+        FileSizeLimit limit(100);
+        ASSERT_TRUE(limit.Active());
+        ok = ReplaceFileContents(path, std::string(5000, 'n'));
+    }
     EXPECT_FALSE(ok);
     EXPECT_EQ(ReadAll(path), old);
     EXPECT_EQ(DirNames(dir), std::vector<std::string>{"old.pag"});

@@ -495,17 +495,11 @@ TEST_F(PagFileTest, FailedSaveKeepsTheOldFileAndSaysSo)
     WriteAll(path, old);
 
     // A write error part way: the file size limit stops the write.
-    struct sigaction ignore = {}, before = {};
-    ignore.sa_handler = SIG_IGN;
-    sigaction(SIGXFSZ, &ignore, &before);
-    rlimit saved;
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit small = saved;
-    small.rlim_cur = 200;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    Save(path);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    sigaction(SIGXFSZ, &before, nullptr);
+    {
+        FileSizeLimit limit(200);
+        ASSERT_TRUE(limit.Active());
+        Save(path);
+    }
 
     ASSERT_EQ(Boxes(), 1u);
     EXPECT_EQ(Dialogs().back().title, wxT("Fehler"));
