@@ -2,16 +2,20 @@
 // Same signatures as the installed <hidapi/hidapi.h>, hidapi's semantics:
 // 65-byte output reports with report id 0 first; reads give the 64 data
 // bytes without report id, 0 when nothing waits (non-blocking), -1 once the
-// device is gone. A handle opened before an unplug stays dead after a replug.
+// device is gone. A handle opened before an unplug stays dead after a replug,
+// and a closed handle stays invalid for good: its memory is kept, so no later
+// open gets the same address.
 #include <hidapi/hidapi.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <memory>
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "PagerSim.h"
 #include "SimHooks.h"
@@ -35,12 +39,15 @@ struct DeviceSide {
 
     static bool Alive(const hid_device* d) { return P().plugged_ && d->generation == P().generation_; }
 
+    // A new handle, like a newly opened hidraw file, starts with nothing to
+    // read: what waited for an earlier handle is gone.
     static hid_device* Open()
     {
         auto* d = new hid_device;
         d->generation = P().generation_;
         ++P().openCount_;
         ++P().openHandles_;
+        P().input_.clear();
         return d;
     }
 
@@ -129,6 +136,13 @@ std::set<hid_device*>& Handles()
 {
     static std::set<hid_device*> h;
     return h;
+}
+
+// Closed handles, never freed, so that their addresses are never reused.
+std::vector<std::unique_ptr<hid_device>>& Retired()
+{
+    static std::vector<std::unique_ptr<hid_device>> r;
+    return r;
 }
 
 std::wstring& GlobalError()
@@ -308,7 +322,7 @@ void HID_API_EXPORT HID_API_CALL hid_close(hid_device* dev)
         return;
     }
     DeviceSide::Closed();
-    delete dev;
+    pagersim::Retired().emplace_back(dev);
     pagersim::detail::Note("CLOSE");
 }
 

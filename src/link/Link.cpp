@@ -45,6 +45,8 @@ void ResetLinkState()
 
 bool FunkwachtFrm::OpenPager()
 {
+    if (Closing())
+        return false; // the window is going: no new handle
     if (DeviceList) {
         hid_free_enumeration(DeviceList);
         DeviceList = nullptr;
@@ -144,7 +146,8 @@ void FunkwachtFrm::TearDownLink()
         w->Enable(false);
     WxGaugeDaten->Enable(true);
     SetConnectionState(0);
-    WxTimerConnect->Start(100, wxTIMER_CONTINUOUS);
+    if (!Closing())
+        WxTimerConnect->Start(100, wxTIMER_CONTINUOUS);
     Connected = 0;
 }
 

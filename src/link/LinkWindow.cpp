@@ -20,9 +20,14 @@ void FunkwachtFrm::WxTimerPollTimer(wxTimerEvent& /*event*/)
 // Reconnect: looks for the pager every 100 ms while it runs.
 void FunkwachtFrm::WxTimerConnectTimer(wxTimerEvent& /*event*/)
 {
+    // Inside the box of a reconnect or start-up refresh the pager is looked
+    // for again only after the box is closed.
+    if (InRefresh())
+        return;
     // The settings read may show a box, and the window may be closed while
     // it is open.
     HandlerScope scope(this);
+    RefreshScope refresh(this);
     if (!OpenPager())
         return;
     wxWindow* const settings[] = {WxCheckBoxBatteriespannung, WxCheckBoxFernloeschung,
@@ -40,7 +45,8 @@ void FunkwachtFrm::WxTimerConnectTimer(wxTimerEvent& /*event*/)
     DetectPagerModel();
     ApplyTextLimits();
     ReadPagerSettings();
-    WxTimerStartup->Start(100, wxTIMER_ONE_SHOT);
+    if (!Closing()) // the window may have been closed inside the settings box
+        WxTimerStartup->Start(100, wxTIMER_ONE_SHOT);
 }
 
 // Switches the pager to its boot loader and lets it go: the tool does not

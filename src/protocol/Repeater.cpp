@@ -37,13 +37,22 @@ void ShowRepeater(FunkwachtFrm* f, bool show)
 // group back in place of the repeater group.
 void FunkwachtFrm::WxTimerStartupTimer(wxTimerEvent& /*event*/)
 {
+    if (Closing())
+        return;
+    if (InRefresh()) {
+        // Inside the box of a reconnect or refresh: try again after it.
+        WxTimerStartup->StartOnce(100);
+        return;
+    }
     HandlerScope scope(this);
+    RefreshScope refresh(this);
     if (RefreshPending == 1) {
         DetectPagerModel();
         ReadPagerSettings();
         ReadRepeaterClock();
         RefreshPending = 0;
-        WxTimerStartup->StartOnce(5000);
+        if (!Closing())
+            WxTimerStartup->StartOnce(5000);
         return;
     }
     ShowRepeater(this, false);

@@ -190,8 +190,11 @@ void RebuildConfigFlags(FunkwachtFrm* f)
 }
 
 // The six settings of "PC -> Pager", in their order; false at the first
-// failure that ends the run (the configuration byte does not end it).
-bool WriteSettings(FunkwachtFrm* f)
+// failure that ends the run (the configuration byte does not end it). The
+// two texts are those of the run's start: a reconnect inside one of the
+// run's boxes reads the pager's old texts into the globals.
+bool WriteSettings(FunkwachtFrm* f, const std::string& remoteDeleteText,
+                   const std::string& pagerName)
 {
     YieldToEvents();
     if (!Send(f, f->WxCheckBoxBatteriespannung->GetValue() ? ">Setze Debug:001" : ">Setze Debug:000") ||
@@ -221,7 +224,7 @@ bool WriteSettings(FunkwachtFrm* f)
     }
 
     YieldToEvents();
-    if (!Send(f, BuildTextSetting(">Setze Text_Fernloeschung:", RemoteDeleteText)))
+    if (!Send(f, BuildTextSetting(">Setze Text_Fernloeschung:", remoteDeleteText)))
         return false;
     // Give the pager 50 ms after the text, then drop whatever single report
     // is waiting (untraced) before the reply is judged.
@@ -232,7 +235,7 @@ bool WriteSettings(FunkwachtFrm* f)
         return false;
 
     YieldToEvents();
-    if (!Send(f, BuildTextSetting(">Setze Adresstext:", PagerName)) || !ReplyHas("uebern") ||
+    if (!Send(f, BuildTextSetting(">Setze Adresstext:", pagerName)) || !ReplyHas("uebern") ||
         !ReplyHas("Setze Adresstext"))
         return false;
     return true;
@@ -274,6 +277,8 @@ void FunkwachtFrm::WxButtonPcPagerClick(wxCommandEvent& /*event*/)
     HandlerScope scope(this);
     Progress progress{this};
     ReadEntryPage();
+    const std::string remoteDeleteText = RemoteDeleteText;
+    const std::string pagerName = PagerName;
 
     bool ok = true;
     for (unsigned n = 0; ok && n < EntryCount && n < kMaxEntries; ++n) {
@@ -296,7 +301,7 @@ void FunkwachtFrm::WxButtonPcPagerClick(wxCommandEvent& /*event*/)
                 !ReplyHas("uebern") || !ReplyHas("Pos"))
                 rowFailed = true;
         }
-        ok = !rowFailed && WriteSettings(this);
+        ok = !rowFailed && WriteSettings(this, remoteDeleteText, pagerName);
     }
 
     if (ok)

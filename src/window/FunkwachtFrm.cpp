@@ -99,6 +99,7 @@ FunkwachtFrm::~FunkwachtFrm()
 
 void FunkwachtFrm::OnClose(wxCloseEvent& /*event*/)
 {
+    closing_ = true;
     CloseDevice();
     // No tick may reopen the pager or touch the window between the close and
     // its deletion.

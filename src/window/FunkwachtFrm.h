@@ -60,6 +60,24 @@ public:
         FunkwachtFrm* frame_;
     };
 
+    // True once the user has closed the window: from then on nothing opens
+    // the pager or starts a timer, so no command follows the close.
+    bool Closing() const { return closing_; }
+
+    // The reconnect and the start-up refresh hold a RefreshScope. Their error
+    // boxes run the event loop; no further refresh starts inside one, so a
+    // pager that opens but never answers cannot nest boxes without end.
+    class RefreshScope {
+    public:
+        explicit RefreshScope(FunkwachtFrm* frame) : frame_(frame) { ++frame_->refreshDepth_; }
+        ~RefreshScope() { --frame_->refreshDepth_; }
+        RefreshScope(const RefreshScope&) = delete;
+        RefreshScope& operator=(const RefreshScope&) = delete;
+    private:
+        FunkwachtFrm* frame_;
+    };
+    bool InRefresh() const { return refreshDepth_ > 0; }
+
     // Event handlers, bound by the static event table.
     void OnClose(wxCloseEvent& event);
     void WxTimerPollTimer(wxTimerEvent& event);
@@ -179,6 +197,8 @@ public:
 private:
     int handlerDepth_ = 0;
     bool closePending_ = false;
+    bool closing_ = false;
+    int refreshDepth_ = 0;
 
     wxDECLARE_EVENT_TABLE();
 };

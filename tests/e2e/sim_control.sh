@@ -42,7 +42,10 @@ count() {
   echo "${n:-0}"
 }
 
-wait_for 60 '[ "$(count OPEN)" -ge 1 ] && [ -p "$WORK/ctl" ]'
+# Unplug only once the start-up refresh has reached the repeater (whose
+# failures show no box): a settings box of the refresh would hold the
+# reconnect back until someone clicks OK.
+wait_for 60 '[ "$(count OPEN)" -ge 1 ] && [ -p "$WORK/ctl" ] && grep -q "^TX >Setze Repeatertest:1" "$WORK/log"'
 echo "sim_control: pager found"
 
 echo unplug > "$WORK/ctl"

@@ -488,6 +488,33 @@ TEST_F(SimTest, UnplugKillsTheHandleForGood)
     EXPECT_EQ(Sim().OpenCount(), 2);
 }
 
+TEST_F(SimTest, ClosedHandleStaysInvalidAndNewHandleStartsEmpty)
+{
+    // Many open and close rounds: no new handle may take a closed one's
+    // identity, or a stale handle would pass as the new one.
+    std::vector<hid_device*> closed;
+    unsigned char buf[65];
+    for (int round = 0; round < 20; ++round) {
+        hid_device* d = Open();
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(std::count(closed.begin(), closed.end(), d), 0) << "round " << round;
+        hid_set_nonblocking(d, 1);
+        ASSERT_EQ(Write(d, ">@"), 65); // the reply waits for this handle
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        Close(d);
+        closed.push_back(d);
+    }
+    hid_device* fresh = Open();
+    ASSERT_NE(fresh, nullptr);
+    hid_set_nonblocking(fresh, 1);
+    EXPECT_EQ(hid_read(fresh, buf, 65), 0) << "the old handle's reply is gone";
+    EXPECT_EQ(Sim().InvalidHandleCalls(), 0);
+    for (hid_device* old : closed)
+        EXPECT_EQ(hid_read(old, buf, 65), -1);
+    EXPECT_EQ(Sim().InvalidHandleCalls(), 20);
+    EXPECT_EQ(Transact(fresh, ">List Debug"), "Debug:0");
+}
+
 TEST_F(SimTest, LatencyAndReadCounts)
 {
     hid_device* d = Open();

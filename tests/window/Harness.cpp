@@ -26,6 +26,10 @@ namespace {
 std::vector<CaughtDialog> g_dialogs;
 std::deque<std::string> g_fileAnswers;
 std::function<void()> g_onNextDialog;
+int g_keepBoxesUpMs = 0;
+constexpr int kMaxKeptDepth = 4;
+int g_boxDepth = 0;
+int g_maxBoxDepth = 0;
 
 // GetPath of a GTK file dialog asks GTK's chooser, which takes a path only
 // after it has loaded the folder: give the chooser the path and let GTK work
@@ -72,11 +76,19 @@ protected:
         if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
             d.text = box->GetMessage();
             g_dialogs.push_back(d);
+            ++g_boxDepth;
+            if (g_boxDepth > g_maxBoxDepth)
+                g_maxBoxDepth = g_boxDepth;
             if (g_onNextDialog) {
                 auto fn = std::move(g_onNextDialog);
                 g_onNextDialog = nullptr;
                 fn();
             }
+            // A box nested deeper than kMaxKeptDepth is answered at once, so
+            // that a fault nesting boxes without end still ends the test.
+            if (g_keepBoxesUpMs > 0 && g_boxDepth <= kMaxKeptDepth)
+                Pump(g_keepBoxesUpMs);
+            --g_boxDepth;
             return wxID_OK;
         }
         if (auto* file = dynamic_cast<wxFileDialog*>(dialog)) {
@@ -109,15 +121,22 @@ void FailOnAssert(const wxString& file, int line, const wxString& func, const wx
 } // namespace
 
 const std::vector<CaughtDialog>& Dialogs() { return g_dialogs; }
-void ClearDialogs() { g_dialogs.clear(); }
+void ClearDialogs()
+{
+    g_dialogs.clear();
+    g_maxBoxDepth = g_boxDepth;
+}
 void QueueFileAnswer(const std::string& path) { g_fileAnswers.push_back(path); }
 void OnNextDialog(std::function<void()> fn) { g_onNextDialog = std::move(fn); }
+void KeepBoxesUp(int ms) { g_keepBoxesUpMs = ms; }
+int MaxBoxDepth() { return g_maxBoxDepth; }
 
 void Pump(int ms)
 {
     wxGUIEventLoop loop;
     wxTimer stop;
-    stop.Bind(wxEVT_TIMER, [&loop](wxTimerEvent&) { loop.Exit(); });
+    // ScheduleExit, not Exit: the stop may come while a box's loop runs inside.
+    stop.Bind(wxEVT_TIMER, [&loop](wxTimerEvent&) { loop.ScheduleExit(); });
     stop.StartOnce(ms > 0 ? ms : 1);
     loop.Run();
 }
@@ -177,6 +196,7 @@ void ResetEverything(const std::string& version, bool plugged)
     ClearDialogs();
     g_fileAnswers.clear();
     g_onNextDialog = nullptr;
+    g_keepBoxesUpMs = 0;
 }
 
 FunkwachtFrm* WindowTest::MakeFrame(const std::string& version, bool plugged)

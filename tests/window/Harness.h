@@ -30,6 +30,12 @@ void QueueFileAnswer(const std::string& path);
 // Runs `fn` inside the next modal box (before it returns), e.g. to click
 // something while the box is open.
 void OnNextDialog(std::function<void()> fn);
+// Every message box stays up for `ms` milliseconds with an event loop of its
+// own running (timers fire inside it, as in a real modal box) before it is
+// answered; 0, the default, answers at once.
+void KeepBoxesUp(int ms);
+// The deepest nesting of message boxes since the last ClearDialogs().
+int MaxBoxDepth();
 
 // Runs the event loop for `ms` milliseconds (timers fire, idle runs).
 void Pump(int ms);

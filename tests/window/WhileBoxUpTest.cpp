@@ -1,0 +1,154 @@
+// What the user and the pager do while a handler sits in a yield or a box:
+// message boxes here stay up with their own event loop running, as real
+// modal boxes do, so timers tick inside them.
+#include "Harness.h"
+
+#include <optional>
+
+#include <wx/radiobut.h>
+#include <wx/timer.h>
+#include <wx/weakref.h>
+
+#include "config/Config.h"
+#include "link/Link.h"
+#include "window/Controls.h"
+#include "window/TextConv.h"
+
+namespace {
+
+const wxString kTransferFailed = wxT("Die Datenübertragung ist fehlgeschlagen");
+
+bool LampOn(FunkwachtFrm* f) { return f->WxRadioButtonVerbindung->GetValue(); }
+
+} // namespace
+
+class WhileBoxUp : public WindowTest {
+protected:
+    pagersim::Pager& Sim() { return pagersim::Sim(); }
+
+    // The window with the pager found and its start-up refresh done.
+    void Ready()
+    {
+        MakeFrame();
+        ASSERT_TRUE(PumpUntil([&] { return frame->WxButtonPagerPc->IsEnabled() && RefreshPending == 0; },
+                              30000));
+        Pump(50);
+        Sim().ClearLog();
+        ClearDialogs();
+    }
+
+    void TearDown() override
+    {
+        Sim().SetReplyOverride(nullptr);
+        KeepBoxesUp(0);
+        WindowTest::TearDown();
+    }
+};
+
+// The user closes the window 200 ms into "Pager -> PC"; the run's error box
+// then stays up for 800 ms. Nothing may open the pager or send a command
+// after the close, and the window and its handle are gone at the end.
+TEST_F(WhileBoxUp, ClosingDuringATransferEndsAllUseOfThePager)
+{
+    Ready();
+    Sim().SetLatencyMs(20);
+    KeepBoxesUp(800);
+    const int opens = Sim().OpenCount();
+    FunkwachtFrm* f = frame;
+    wxWeakRef<wxWindow> window(f);
+    size_t commandsAtClose = 0;
+    wxTimer closer;
+    closer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        commandsAtClose = Sim().Commands().size();
+        f->Close();
+    });
+    closer.StartOnce(200);
+    frame = nullptr; // the window deletes itself
+
+    Click(f->WxButtonPagerPc);
+    ASSERT_TRUE(PumpUntil([&] { return !window; }, 20000)) << "the window is deleted";
+    Pump(300); // a reconnect tick would come within 100 ms
+
+    EXPECT_GT(commandsAtClose, 0u) << "the close came during the run";
+    EXPECT_EQ(Sim().Commands().size(), commandsAtClose) << "no command after the close";
+    EXPECT_EQ(Sim().OpenCount(), opens) << "the pager is not opened again";
+    EXPECT_FALSE(Sim().DeviceOpen());
+    EXPECT_EQ(Sim().InvalidHandleCalls(), 0);
+    ASSERT_EQ(Dialogs().size(), 1u);
+    EXPECT_EQ(Dialogs()[0].text, kTransferFailed);
+}
+
+// "PC -> Pager" loses the pager at the configuration byte, which is reported
+// and does not end the run; the pager is found again while that box is up,
+// and the reconnect reads the pager's old texts. The run must still send the
+// texts the user had typed when it started.
+TEST_F(WhileBoxUp, ReconnectInsideTheConfigurationBoxKeepsTheRunsTexts)
+{
+    Ready();
+    Sim().Mem().pagerName = "Pager:Alt";
+    Sim().Mem().remoteDeleteText = "alter Text";
+    frame->WxEditPagername->SetValue(wxT("Pager:Neu"));
+    frame->WxEditFernloeschtext->SetValue(wxT("Tisch räumen"));
+    bool lost = false;
+    Sim().SetReplyOverride([&](const std::string& cmd) -> std::optional<std::string> {
+        if (!lost && cmd.rfind(">Setze Konfiguration:", 0) == 0) {
+            lost = true;
+            Sim().Unplug(); // the command goes out, no reply comes back
+            return std::string();
+        }
+        return std::nullopt;
+    });
+    bool readInside = false;
+    OnNextDialog([&] {
+        Sim().Plug();
+        readInside = PumpUntil([&] { return PagerName == "Pager:Alt"; }, 20000);
+    });
+
+    Click(frame->WxButtonPcPager);
+
+    EXPECT_TRUE(readInside) << "the reconnect read the settings inside the box";
+    EXPECT_EQ(Sim().OpenCount(), 2);
+    EXPECT_EQ(Sim().Mem().pagerName, "Pager:Neu");
+    EXPECT_EQ(Sim().Mem().remoteDeleteText, "Tisch r\xE4umen");
+    ASSERT_EQ(Dialogs().size(), 2u);
+    EXPECT_EQ(Dialogs()[0].text, kTransferFailed);
+    EXPECT_EQ(Dialogs()[1].title, wxT("Erfolg"));
+}
+
+// A pager that opens but never answers, with nobody clicking OK for 20 s:
+// each refresh waits for its reply, tears the link down and shows its box;
+// no further refresh may start inside that box.
+TEST_F(WhileBoxUp, SilentPagerDoesNotNestBoxes)
+{
+    MakeFrame("Rufboje RB-K7 V2.3", /*plugged=*/false);
+    Sim().StopAnswering();
+    KeepBoxesUp(20000);
+    Sim().Plug();
+    Pump(20000);
+
+    EXPECT_GE(Dialogs().size(), 1u);
+    EXPECT_LE(MaxBoxDepth(), 2);
+    EXPECT_EQ(Sim().InvalidHandleCalls(), 0);
+}
+
+// The pager is pulled out during "Pager -> PC" and plugged back in while the
+// run's error box is up: the reconnect finds it right there, inside the box.
+TEST_F(WhileBoxUp, ReplugInsideATransferBoxIsFoundAtOnce)
+{
+    Ready();
+    Sim().UnplugAtCommand(5);
+    bool foundInside = false;
+    OnNextDialog([&] {
+        Sim().Plug();
+        foundInside = PumpUntil([&] { return LampOn(frame) && frame->WxButtonPagerPc->IsEnabled(); },
+                                20000);
+    });
+
+    Click(frame->WxButtonPagerPc);
+
+    EXPECT_TRUE(foundInside);
+    EXPECT_EQ(Sim().OpenCount(), 2);
+    ASSERT_GE(Dialogs().size(), 1u);
+    EXPECT_EQ(Dialogs()[0].text, kTransferFailed);
+    EXPECT_EQ(Sim().InvalidHandleCalls(), 0);
+}
