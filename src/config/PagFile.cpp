@@ -15,14 +15,26 @@
 namespace {
 constexpr size_t kPieceLength = 511; // fgets with a buffer of 512 bytes
 
-// A table text up to its NUL, never past its 30 bytes.
-std::string TableText(const char (&text)[30])
-{
-    return std::string(text, strnlen(text, sizeof text));
-}
-
 // A string as "%s" writes it: up to its first NUL.
 std::string AsCString(const std::string& s) { return std::string(s.c_str()); }
+
+// A text as the file holds it: up to its NUL, with every TAB, CR and LF
+// turned into a blank, so that it can neither end its line nor move the
+// numbers after it.
+std::string FileText(std::string text)
+{
+    text = AsCString(text);
+    for (char& c : text)
+        if (c == '\t' || c == '\r' || c == '\n')
+            c = ' ';
+    return text;
+}
+
+// A table text, never past its 30 bytes.
+std::string FileText(const char (&text)[30])
+{
+    return FileText(std::string(text, strnlen(text, sizeof text)));
+}
 
 void AppendU3(std::string& out, unsigned v)
 {
@@ -108,8 +120,8 @@ std::string WritePagFile(const PagSettings& s, const CallEntry* entries, uint32_
     static const char kEnd[] = "\r\n";
     std::string out;
     out.reserve(64 * (8 + entryCount + kGroupRows));
-    out += "Pagername:" + AsCString(s.pagerName) + kEnd;
-    out += "Fernloeschung:" + AsCString(s.remoteDeleteText) + kEnd;
+    out += "Pagername:" + FileText(s.pagerName) + kEnd;
+    out += "Fernloeschung:" + FileText(s.remoteDeleteText) + kEnd;
     out += "FModus:" + std::to_string(s.modeDigit) + kEnd;
     out += "Summer:" + std::to_string(s.summer) + kEnd;
     out += std::string("Batterie:") + (s.battery ? "1" : "0") + kEnd;
@@ -120,7 +132,7 @@ std::string WritePagFile(const PagSettings& s, const CallEntry* entries, uint32_
         out += "Eintrag:";
         AppendU3(out, n);
         out += ' ';
-        out += TableText(e.text);
+        out += FileText(e.text);
         out += '\t';
         for (int b = 0; b < 5; ++b) {
             if (b)
@@ -134,7 +146,7 @@ std::string WritePagFile(const PagSettings& s, const CallEntry* entries, uint32_
         out += "Sonder:";
         AppendU3(out, static_cast<unsigned>(k));
         out += ' ';
-        out += TableText(g.text);
+        out += FileText(g.text);
         out += '\t';
         AppendU3(out, g.key);
         out += ' ';

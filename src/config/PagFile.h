@@ -28,7 +28,8 @@ int PagSummerValue(uint8_t model, uint8_t vibrationFlags, bool summerBox);
 int PagChargeDigit(bool chargeReception, bool stayOn);
 
 // The whole file: 7 setting lines, `entryCount` entry lines, 16 group-call
-// lines, each ended by CR LF.
+// lines, each ended by CR LF. A TAB, CR or LF inside a text is written as a
+// blank, so that every other field reads back unchanged.
 std::string WritePagFile(const PagSettings& settings, const CallEntry* entries,
                          uint32_t entryCount, const GroupCallEntry* rows);
 

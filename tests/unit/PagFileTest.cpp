@@ -288,6 +288,49 @@ TEST(PagFile, WrittenFileReadsBack)
     }
 }
 
+TEST(PagFile, TabsAndLineBreaksInTextsAreWrittenAsBlanks)
+{
+    // Texts as a paste or the pager may bring them: each TAB, CR and LF
+    // inside would otherwise end a line or move the numbers after it.
+    const char* texts[] = {"Tisch\t7", "Zeile\neins", "A\rB", "\r\n", "x\t\t\ty", "Konfig:4\n"};
+    const char* blanked[] = {"Tisch 7", "Zeile eins", "A B", "  ", "x   y", "Konfig:4 "};
+    CallEntry entries[32] = {};
+    GroupCallEntry rows[16] = {};
+    for (int n = 0; n < 32; ++n) {
+        StoreText(entries[n].text, texts[n % 6]);
+        const uint8_t id[5] = {1, 0, 0, 0, static_cast<uint8_t>(n)};
+        std::memcpy(entries[n].id, id, 5);
+    }
+    for (int k = 0; k < 16; ++k) {
+        StoreText(rows[k].text, texts[k % 6]);
+        rows[k].key = static_cast<uint8_t>(k + 1);
+        rows[k].station = static_cast<uint8_t>(16 - k);
+    }
+    PagSettings s;
+    s.pagerName = "P\nKonfig:4";
+    s.remoteDeleteText = "L\xF6sch\r\n\tSummer:3";
+    s.summer = 5;
+    const auto lines = Pieces(WritePagFile(s, entries, 32, rows));
+    ASSERT_EQ(lines.size(), 7u + 32u + 16u);
+    EXPECT_EQ(lines[0], "Pagername:P Konfig:4\n");
+    EXPECT_EQ(lines[1], "Fernloeschung:L\xF6sch   Summer:3\n");
+    EXPECT_EQ(ReadPagLine(lines[3], 21, 26).vibration, 5);
+    EXPECT_FALSE(ReadPagLine(lines[6], 21, 26).check); // no "Konfig:4" from a text
+    for (int n = 0; n < 32; ++n) {
+        const PagLine l = ReadPagLine(lines[7 + n], 21, 26);
+        ASSERT_EQ(l.keyword, PagKeyword::Entry) << n;
+        EXPECT_EQ(l.text, blanked[n % 6]) << n;
+        EXPECT_EQ(0, std::memcmp(l.numbers, entries[n].id, 5)) << n;
+    }
+    for (int k = 0; k < 16; ++k) {
+        const PagLine l = ReadPagLine(lines[39 + k], 21, 26);
+        ASSERT_EQ(l.keyword, PagKeyword::Group) << k;
+        EXPECT_EQ(l.text, blanked[k % 6]) << k;
+        EXPECT_EQ(l.numbers[0], rows[k].key) << k;
+        EXPECT_EQ(l.numbers[1], rows[k].station) << k;
+    }
+}
+
 TEST(PagFile, ReplaceWritesTheWholeFile)
 {
     const std::string dir = MakeTempDir();
