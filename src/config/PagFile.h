@@ -35,7 +35,11 @@ std::string WritePagFile(const PagSettings& settings, const CallEntry* entries,
 
 // Puts `bytes` at `path` so that the old file stays whole unless all of the
 // new one was written: writes a temporary file beside it and renames it into
-// place. On failure the temporary file is removed and false returned.
+// place. The new file keeps the old one's mode and, where the process may,
+// its owner and group; a symbolic link stays and its target is replaced. A
+// file the user may not write is not replaced (false). In a folder where no
+// file can be made, a file the user may write is written in place. On
+// failure the temporary file is removed and false returned.
 bool ReplaceFileContents(const std::string& path, const std::string& bytes);
 
 // One line as fgets delivers it with a buffer of 512 bytes from a file read

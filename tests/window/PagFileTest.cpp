@@ -579,4 +579,16 @@ TEST_F(PagFileTest, FailedSaveKeepsTheOldFileAndSaysSo)
     EXPECT_EQ(Boxes(), 0u);
     EXPECT_EQ(ReadAll(path).substr(0, 18), "Pagername:Pager:A\r");
     EXPECT_EQ(DirNames(dir), (std::vector<std::string>{"alt.pag", "ordner"}));
+
+    // A write-protected file is kept, also when the tool runs as root.
+    const std::string prot = dir + "/schutz.pag";
+    WriteAll(prot, old);
+    ASSERT_EQ(chmod(prot.c_str(), 0444), 0);
+    ClearDialogs();
+    Save(prot);
+    ASSERT_EQ(Boxes(), 1u);
+    EXPECT_EQ(Dialogs().back().title, wxT("Fehler"));
+    EXPECT_EQ(Dialogs().back().text, wxT("Die Datei konnte nicht gespeichert werden."));
+    EXPECT_EQ(ReadAll(prot), old);
+    EXPECT_EQ(DirNames(dir), (std::vector<std::string>{"alt.pag", "ordner", "schutz.pag"}));
 }
