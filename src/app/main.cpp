@@ -1,4 +1,15 @@
-// The program's entry point: the toolkit creates FunkwachtFrmApp.
+// The program's entry point. The first argument is taken as the program
+// received it, before the toolkit sees the list: GTK removes its own options
+// from it and the toolkit drops arguments it cannot convert, which would move
+// a later argument into first place. Then the toolkit creates
+// FunkwachtFrmApp.
 #include "app/App.h"
 
-wxIMPLEMENT_APP(FunkwachtFrmApp);
+wxIMPLEMENT_APP_NO_MAIN(FunkwachtFrmApp);
+
+int main(int argc, char** argv)
+{
+    KeepProgramArguments(argc, argv);
+    wxDISABLE_DEBUG_SUPPORT();
+    return wxEntry(argc, argv);
+}

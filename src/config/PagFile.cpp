@@ -15,14 +15,26 @@
 namespace {
 constexpr size_t kPieceLength = 511; // fgets with a buffer of 512 bytes
 
-// A table text up to its NUL, never past its 30 bytes.
-std::string TableText(const char (&text)[30])
-{
-    return std::string(text, strnlen(text, sizeof text));
-}
-
 // A string as "%s" writes it: up to its first NUL.
 std::string AsCString(const std::string& s) { return std::string(s.c_str()); }
+
+// A text as the file holds it: up to its NUL, with every TAB, CR and LF
+// turned into a blank, so that it can neither end its line nor move the
+// numbers after it.
+std::string FileText(std::string text)
+{
+    text = AsCString(text);
+    for (char& c : text)
+        if (c == '\t' || c == '\r' || c == '\n')
+            c = ' ';
+    return text;
+}
+
+// A table text, never past its 30 bytes.
+std::string FileText(const char (&text)[30])
+{
+    return FileText(std::string(text, strnlen(text, sizeof text)));
+}
 
 void AppendU3(std::string& out, unsigned v)
 {
@@ -108,8 +120,8 @@ std::string WritePagFile(const PagSettings& s, const CallEntry* entries, uint32_
     static const char kEnd[] = "\r\n";
     std::string out;
     out.reserve(64 * (8 + entryCount + kGroupRows));
-    out += "Pagername:" + AsCString(s.pagerName) + kEnd;
-    out += "Fernloeschung:" + AsCString(s.remoteDeleteText) + kEnd;
+    out += "Pagername:" + FileText(s.pagerName) + kEnd;
+    out += "Fernloeschung:" + FileText(s.remoteDeleteText) + kEnd;
     out += "FModus:" + std::to_string(s.modeDigit) + kEnd;
     out += "Summer:" + std::to_string(s.summer) + kEnd;
     out += std::string("Batterie:") + (s.battery ? "1" : "0") + kEnd;
@@ -120,7 +132,7 @@ std::string WritePagFile(const PagSettings& s, const CallEntry* entries, uint32_
         out += "Eintrag:";
         AppendU3(out, n);
         out += ' ';
-        out += TableText(e.text);
+        out += FileText(e.text);
         out += '\t';
         for (int b = 0; b < 5; ++b) {
             if (b)
@@ -134,7 +146,7 @@ std::string WritePagFile(const PagSettings& s, const CallEntry* entries, uint32_
         out += "Sonder:";
         AppendU3(out, static_cast<unsigned>(k));
         out += ' ';
-        out += TableText(g.text);
+        out += FileText(g.text);
         out += '\t';
         AppendU3(out, g.key);
         out += ' ';
@@ -145,24 +157,93 @@ std::string WritePagFile(const PagSettings& s, const CallEntry* entries, uint32_
     return out;
 }
 
+namespace {
+// The file that saving to `path` writes: `path` itself, or for a symbolic
+// link the file at the end of its chain, which need not exist yet (realpath
+// would fail for it), so that the link stays a link. False for a chain that
+// does not end.
+bool SaveTarget(const std::string& path, std::string& target)
+{
+    target = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st;
+        if (lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return true;
+        char buf[PATH_MAX];
+        const ssize_t n = readlink(target.c_str(), buf, sizeof buf);
+        if (n <= 0 || static_cast<size_t>(n) >= sizeof buf)
+            return false;
+        const std::string link(buf, static_cast<size_t>(n));
+        // A relative link counts from the folder that holds it.
+        const size_t slash = target.rfind('/');
+        target = link[0] == '/' || slash == std::string::npos ? link
+                                                              : target.substr(0, slash + 1) + link;
+    }
+    return false;
+}
+
+// Whether the user may write the existing file. access() asks the kernel
+// (ACLs and read-only mounts included), but grants root every file; so for
+// root the owner's write bit decides, and a write-protected file stays
+// protected also when the tool runs as root.
+bool MayWrite(const std::string& target, const struct stat& st)
+{
+    if (access(target.c_str(), W_OK) != 0)
+        return false;
+    return geteuid() != 0 || (st.st_mode & S_IWUSR) != 0;
+}
+
+bool WriteWhole(int fd, const std::string& bytes)
+{
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t w = write(fd, bytes.data() + done, bytes.size() - done);
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w <= 0)
+            return false;
+        done += static_cast<size_t>(w);
+    }
+    // Reaching the disk is part of success; a file system that cannot sync
+    // at all does not count as a failure.
+    return fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP;
+}
+
+// Writes the file itself, emptied first; for a folder in which no new file
+// may be made.
+bool WriteInPlace(const std::string& target, const std::string& bytes)
+{
+    const int fd = open(target.c_str(), O_WRONLY | O_TRUNC);
+    if (fd < 0)
+        return false;
+    const bool ok = WriteWhole(fd, bytes);
+    return close(fd) == 0 && ok;
+}
+
+// The new file gets the old one's owner and group where the process may give
+// them (root may; a user may give a group of its own); otherwise it stays the
+// process's own.
+void KeepOwner(int fd, const struct stat& st)
+{
+    const bool kept =
+        fchown(fd, st.st_uid, st.st_gid) == 0 || fchown(fd, static_cast<uid_t>(-1), st.st_gid) == 0;
+    (void)kept;
+}
+} // namespace
+
 bool ReplaceFileContents(const std::string& path, const std::string& bytes)
 {
-    // Write through a symbolic link to the file it names, as opening the
-    // path for writing would.
-    std::string target = path;
+    std::string target;
+    if (!SaveTarget(path, target))
+        return false;
     struct stat st;
-    if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        if (char* real = realpath(path.c_str(), nullptr)) {
-            target = real;
-            std::free(real);
-        }
-    }
+    const bool exists = stat(target.c_str(), &st) == 0;
+    if (exists && (!S_ISREG(st.st_mode) || !MayWrite(target, st)))
+        return false;
     // The new file gets the mode of the file it replaces, or the mode a newly
     // created file would get.
     mode_t mode;
-    if (stat(target.c_str(), &st) == 0) {
-        if (!S_ISREG(st.st_mode))
-            return false;
+    if (exists) {
         mode = st.st_mode & 07777;
     } else {
         const mode_t mask = umask(0);
@@ -176,26 +257,18 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes)
     std::string tmp = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) +
                       ".pag-XXXXXX";
     const int fd = mkstemp(&tmp[0]);
-    if (fd < 0)
-        return false;
+    if (fd < 0) {
+        // A folder in which the user may make no file: a file the user may
+        // write is written in place.
+        const bool refused = errno == EACCES || errno == EPERM;
+        return exists && refused && WriteInPlace(target, bytes);
+    }
+    // Owner first: a change of owner may clear set-id bits of the mode.
+    if (exists)
+        KeepOwner(fd, st);
     // Best effort: some file systems (FAT on a memory stick) keep no modes.
     (void)fchmod(fd, mode);
-    bool ok = true;
-    size_t done = 0;
-    while (ok && done < bytes.size()) {
-        const ssize_t w = write(fd, bytes.data() + done, bytes.size() - done);
-        if (w <= 0) {
-            if (w < 0 && errno == EINTR)
-                continue;
-            ok = false;
-        } else {
-            done += static_cast<size_t>(w);
-        }
-    }
-    // Reaching the disk is part of success; a file system that cannot sync
-    // at all does not count as a failure.
-    if (ok && fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP)
-        ok = false;
+    bool ok = WriteWhole(fd, bytes);
     if (close(fd) != 0)
         ok = false;
     if (ok && rename(tmp.c_str(), target.c_str()) != 0)

@@ -28,13 +28,18 @@ int PagSummerValue(uint8_t model, uint8_t vibrationFlags, bool summerBox);
 int PagChargeDigit(bool chargeReception, bool stayOn);
 
 // The whole file: 7 setting lines, `entryCount` entry lines, 16 group-call
-// lines, each ended by CR LF.
+// lines, each ended by CR LF. A TAB, CR or LF inside a text is written as a
+// blank, so that every other field reads back unchanged.
 std::string WritePagFile(const PagSettings& settings, const CallEntry* entries,
                          uint32_t entryCount, const GroupCallEntry* rows);
 
 // Puts `bytes` at `path` so that the old file stays whole unless all of the
 // new one was written: writes a temporary file beside it and renames it into
-// place. On failure the temporary file is removed and false returned.
+// place. The new file keeps the old one's mode and, where the process may,
+// its owner and group; a symbolic link stays and its target is replaced. A
+// file the user may not write is not replaced (false). In a folder where no
+// file can be made, a file the user may write is written in place. On
+// failure the temporary file is removed and false returned.
 bool ReplaceFileContents(const std::string& path, const std::string& bytes);
 
 // One line as fgets delivers it with a buffer of 512 bytes from a file read

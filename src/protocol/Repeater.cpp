@@ -82,10 +82,8 @@ int FunkwachtFrm::ReadRepeaterClock()
                 const wxDateTime now = wxDateTime::Now();
                 ShowRepeater(this, true);
                 ShowDataHandling(this, false);
-                const std::string rep =
-                    ClockDisplayText(static_cast<unsigned>(hour), static_cast<unsigned>(minute));
-                const std::string sys = ClockDisplayText(static_cast<unsigned>(now.GetHour()),
-                                                         static_cast<unsigned>(now.GetMinute()));
+                const std::string rep = ClockDisplayText(hour, minute);
+                const std::string sys = ClockDisplayText(now.GetHour(), now.GetMinute());
                 WxStaticTextRep->SetLabel(wxString::FromAscii(rep.c_str()));
                 WxStaticTextSys->SetLabel(wxString::FromAscii(sys.c_str()));
                 shown = 1;

@@ -108,7 +108,9 @@ void FunkwachtFrm::WxButtonSpeichernClick(wxCommandEvent& /*event*/)
                                            std::min<uint32_t>(EntryCount, kMaxEntries),
                                            GroupCallTable);
     // Written beside the target and put in place only when complete, so a
-    // failed save never leaves the old file cut short.
+    // failed save never leaves the old file cut short (only in a folder where
+    // no new file may be made is the file written in place). A file the user
+    // may not write is kept and reported.
     if (!ReplaceFileContents(path, bytes))
         ShowMessage(wxT("Die Datei konnte nicht gespeichert werden."), wxT("Fehler"));
 }

@@ -25,6 +25,10 @@ LimitedTextCtrl::LimitedTextCtrl(wxWindow* parent, wxWindowID id, const wxString
     GtkWidget* widget = GetHandle();
     if (widget && GTK_IS_EDITABLE(widget))
         g_signal_connect(widget, "insert-text", G_CALLBACK(OnInsertText), this);
+    // A paste keeps only its first line, as one-line fields do elsewhere; a
+    // line break in a one-line text would only be carried on unseen.
+    if (widget && GTK_IS_ENTRY(widget))
+        g_object_set(widget, "truncate-multiline", TRUE, nullptr);
 }
 
 LimitedTextCtrl::~LimitedTextCtrl()

@@ -1,6 +1,7 @@
 // A single-line text field whose maximum length limits only what the user
 // types or pastes; text set by the program is shown whole. (GTK's own limit
-// would also drop or cut program-set text.)
+// would also drop or cut program-set text.) A paste keeps only its first
+// line.
 #pragma once
 
 #include <wx/textctrl.h>

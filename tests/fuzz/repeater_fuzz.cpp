@@ -14,6 +14,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     RepeaterStatusCurrent(reply);
     int32_t hour = 0, minute = 0;
     if (ParseRepeaterStatus(reply, hour, minute))
-        ClockDisplayText(static_cast<unsigned>(hour), static_cast<unsigned>(minute));
+        ClockDisplayText(hour, minute);
     return 0;
 }

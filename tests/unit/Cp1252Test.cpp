@@ -19,22 +19,31 @@ TEST(Cp1252, CharactersOutsideTheCodePageBecomeQuestionMarks)
     EXPECT_EQ(EncodeCp1252(U"\U0001F600"), "?");
 }
 
-TEST(Cp1252, UndefinedBytesDecodeToQuestionMarks)
+TEST(Cp1252, UndefinedBytesAreTheControlCharactersOfTheirNumber)
 {
-    for (unsigned char b : {0x81, 0x8D, 0x8F, 0x90, 0x9D}) {
-        const std::string bytes = std::string("a") + static_cast<char>(b) + "b";
-        EXPECT_EQ(DecodeCp1252(bytes), U"a?b") << std::hex << int(b);
+    // Each of the five bytes Windows-1252 leaves undefined comes back as
+    // itself; other control characters of that range cannot be held.
+    struct Case {
+        unsigned char byte;
+        char32_t character;
+    } cases[] = {
+        {0x81, 0x0081}, {0x8D, 0x008D}, {0x8F, 0x008F}, {0x90, 0x0090}, {0x9D, 0x009D},
+    };
+    for (const Case& c : cases) {
+        const std::string bytes = std::string("a") + static_cast<char>(c.byte) + "b";
+        const std::u32string wide = {U'a', c.character, U'b'};
+        EXPECT_EQ(DecodeCp1252(bytes), wide) << std::hex << int(c.byte);
+        EXPECT_EQ(EncodeCp1252(wide), bytes) << std::hex << int(c.byte);
     }
+    for (char32_t other : {0x0080, 0x0085, 0x009F})
+        EXPECT_EQ(EncodeCp1252(std::u32string(1, other)), "?") << std::hex << int(other);
 }
 
-TEST(Cp1252, EveryDefinedByteSurvivesTheRoundTrip)
+TEST(Cp1252, EveryByteSurvivesTheRoundTrip)
 {
     std::string all;
-    for (int b = 1; b < 256; ++b) {
-        if (b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D)
-            continue;
+    for (int b = 1; b < 256; ++b)
         all.push_back(static_cast<char>(b));
-    }
     const std::u32string wide = DecodeCp1252(all);
     EXPECT_EQ(wide.size(), all.size());
     EXPECT_EQ(wide.find(U'?'), static_cast<size_t>('?' - 1)); // only the real '?'

@@ -1,16 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <dirent.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "config/PagFile.h"
@@ -36,7 +42,80 @@ std::vector<std::string> DirNames(const std::string& dir)
                 names.push_back(e->d_name);
         closedir(d);
     }
+    std::sort(names.begin(), names.end());
     return names;
+}
+
+void RemoveTree(const std::string& dir)
+{
+    const std::string cmd = "rm -rf '" + dir + "'";
+    if (std::system(cmd.c_str()) != 0)
+        ADD_FAILURE() << "could not remove " << dir;
+}
+
+mode_t ModeOf(const std::string& path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+bool IsLink(const std::string& path)
+{
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+// The user "nobody": not root, owns nothing.
+void NobodyIds(uid_t& uid, gid_t& gid)
+{
+    const passwd* pw = getpwnam("nobody");
+    uid = pw ? pw->pw_uid : 65534;
+    gid = pw ? pw->pw_gid : 65534;
+}
+
+// Runs `check` in a child process, as "nobody" when this process is root:
+// root passes every permission check, so a write-protected file or a locked
+// folder would show nothing. `check` returns what went wrong ("" for
+// nothing); so does this.
+std::string InChildAsUser(const std::function<std::string()>& check)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return "no pipe";
+    const pid_t pid = fork();
+    if (pid < 0)
+        return "no child process";
+    if (pid == 0) {
+        close(fds[0]);
+        std::string result;
+        if (geteuid() == 0) {
+            uid_t uid;
+            gid_t gid;
+            NobodyIds(uid, gid);
+            if (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0)
+                result = "could not become nobody";
+        }
+        if (result.empty())
+            result = check();
+        for (size_t done = 0; done < result.size();) {
+            const ssize_t w = write(fds[1], result.data() + done, result.size() - done);
+            if (w <= 0)
+                break;
+            done += static_cast<size_t>(w);
+        }
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string out;
+    char buf[256];
+    ssize_t n;
+    while ((n = read(fds[0], buf, sizeof buf)) > 0)
+        out.append(buf, static_cast<size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        out += "the child process ended abnormally";
+    return out;
 }
 
 // All pieces of a file's bytes, as the reader gets them.
@@ -288,6 +367,49 @@ TEST(PagFile, WrittenFileReadsBack)
     }
 }
 
+TEST(PagFile, TabsAndLineBreaksInTextsAreWrittenAsBlanks)
+{
+    // Texts as a paste or the pager may bring them: each TAB, CR and LF
+    // inside would otherwise end a line or move the numbers after it.
+    const char* texts[] = {"Tisch\t7", "Zeile\neins", "A\rB", "\r\n", "x\t\t\ty", "Konfig:4\n"};
+    const char* blanked[] = {"Tisch 7", "Zeile eins", "A B", "  ", "x   y", "Konfig:4 "};
+    CallEntry entries[32] = {};
+    GroupCallEntry rows[16] = {};
+    for (int n = 0; n < 32; ++n) {
+        StoreText(entries[n].text, texts[n % 6]);
+        const uint8_t id[5] = {1, 0, 0, 0, static_cast<uint8_t>(n)};
+        std::memcpy(entries[n].id, id, 5);
+    }
+    for (int k = 0; k < 16; ++k) {
+        StoreText(rows[k].text, texts[k % 6]);
+        rows[k].key = static_cast<uint8_t>(k + 1);
+        rows[k].station = static_cast<uint8_t>(16 - k);
+    }
+    PagSettings s;
+    s.pagerName = "P\nKonfig:4";
+    s.remoteDeleteText = "L\xF6sch\r\n\tSummer:3";
+    s.summer = 5;
+    const auto lines = Pieces(WritePagFile(s, entries, 32, rows));
+    ASSERT_EQ(lines.size(), 7u + 32u + 16u);
+    EXPECT_EQ(lines[0], "Pagername:P Konfig:4\n");
+    EXPECT_EQ(lines[1], "Fernloeschung:L\xF6sch   Summer:3\n");
+    EXPECT_EQ(ReadPagLine(lines[3], 21, 26).vibration, 5);
+    EXPECT_FALSE(ReadPagLine(lines[6], 21, 26).check); // no "Konfig:4" from a text
+    for (int n = 0; n < 32; ++n) {
+        const PagLine l = ReadPagLine(lines[7 + n], 21, 26);
+        ASSERT_EQ(l.keyword, PagKeyword::Entry) << n;
+        EXPECT_EQ(l.text, blanked[n % 6]) << n;
+        EXPECT_EQ(0, std::memcmp(l.numbers, entries[n].id, 5)) << n;
+    }
+    for (int k = 0; k < 16; ++k) {
+        const PagLine l = ReadPagLine(lines[39 + k], 21, 26);
+        ASSERT_EQ(l.keyword, PagKeyword::Group) << k;
+        EXPECT_EQ(l.text, blanked[k % 6]) << k;
+        EXPECT_EQ(l.numbers[0], rows[k].key) << k;
+        EXPECT_EQ(l.numbers[1], rows[k].station) << k;
+    }
+}
+
 TEST(PagFile, ReplaceWritesTheWholeFile)
 {
     const std::string dir = MakeTempDir();
@@ -344,4 +466,111 @@ TEST(PagFile, FailedReplaceKeepsTheOldFile)
     rmdir((dir + "/sub").c_str());
     unlink(path.c_str());
     rmdir(dir.c_str());
+}
+
+TEST(PagFile, ReplaceKeepsModeOwnerAndLinks)
+{
+    const std::string dir = MakeTempDir();
+    // Mode, and owner and group where the process may give them: root saving
+    // a user's file gives it back to the user.
+    const std::string path = dir + "/eigen.pag";
+    WriteAll(path, "alt");
+    ASSERT_EQ(chmod(path.c_str(), 0604), 0);
+    uid_t uid = geteuid();
+    gid_t gid = getegid();
+    if (uid == 0) {
+        NobodyIds(uid, gid);
+        ASSERT_EQ(chown(path.c_str(), uid, gid), 0);
+    }
+    EXPECT_TRUE(ReplaceFileContents(path, "neu"));
+    EXPECT_EQ(ReadAll(path), "neu");
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0604u);
+    EXPECT_EQ(st.st_uid, uid);
+    EXPECT_EQ(st.st_gid, gid);
+
+    // Symbolic links stay; the file at the end of the chain is replaced, also
+    // one that does not exist yet.
+    const std::string sub = dir + "/ziel";
+    ASSERT_EQ(mkdir(sub.c_str(), 0755), 0);
+    WriteAll(sub + "/z.pag", "alt");
+    ASSERT_EQ(chmod((sub + "/z.pag").c_str(), 0640), 0);
+    ASSERT_EQ(symlink("ziel/z.pag", (dir + "/link.pag").c_str()), 0);
+    ASSERT_EQ(symlink("link.pag", (dir + "/link2.pag").c_str()), 0);
+    ASSERT_EQ(symlink((sub + "/neu.pag").c_str(), (dir + "/neu-link.pag").c_str()), 0);
+    EXPECT_TRUE(ReplaceFileContents(dir + "/link2.pag", "\xFC" "ber zwei"));
+    EXPECT_TRUE(ReplaceFileContents(dir + "/neu-link.pag", "neu"));
+    EXPECT_TRUE(IsLink(dir + "/link.pag"));
+    EXPECT_TRUE(IsLink(dir + "/link2.pag"));
+    EXPECT_TRUE(IsLink(dir + "/neu-link.pag"));
+    EXPECT_EQ(ReadAll(sub + "/z.pag"), "\xFC" "ber zwei");
+    EXPECT_EQ(ModeOf(sub + "/z.pag"), 0640u);
+    EXPECT_EQ(ReadAll(sub + "/neu.pag"), "neu");
+    EXPECT_EQ(DirNames(sub), (std::vector<std::string>{"neu.pag", "z.pag"}));
+
+    // A link chain that never ends.
+    ASSERT_EQ(symlink("kreis.pag", (dir + "/kreis.pag").c_str()), 0);
+    EXPECT_FALSE(ReplaceFileContents(dir + "/kreis.pag", "x"));
+    EXPECT_TRUE(IsLink(dir + "/kreis.pag"));
+    RemoveTree(dir);
+}
+
+TEST(PagFile, WriteProtectedFilesAndLockedFolders)
+{
+    const std::string dir = MakeTempDir();
+    // Root passes the kernel's check; the protection holds all the same.
+    const std::string own = dir + "/schutz.pag";
+    WriteAll(own, "alt");
+    ASSERT_EQ(chmod(own.c_str(), 0444), 0);
+    EXPECT_FALSE(ReplaceFileContents(own, "neu"));
+    EXPECT_EQ(ReadAll(own), "alt");
+    ASSERT_EQ(unlink(own.c_str()), 0);
+
+    // As a user who is not root, in a folder of the user's own.
+    if (geteuid() == 0) {
+        uid_t uid;
+        gid_t gid;
+        NobodyIds(uid, gid);
+        ASSERT_EQ(chown(dir.c_str(), uid, gid), 0);
+    }
+    const std::string failures = InChildAsUser([&dir] {
+        std::string bad;
+        auto expect = [&bad](bool ok, const char* what) {
+            if (!ok)
+                bad += std::string(what) + "\n";
+        };
+        const std::string prot = dir + "/schutz.pag";
+        WriteAll(prot, "alt");
+        chmod(prot.c_str(), 0444);
+        expect(!ReplaceFileContents(prot, "neu"), "a write-protected file was replaced");
+        expect(ReadAll(prot) == "alt", "the write-protected file changed");
+        expect(ModeOf(prot) == 0444, "the write-protected file lost its mode");
+
+        // No temporary file can be made in a locked folder: a file the user
+        // may write is written in place, a write-protected one is kept.
+        const std::string locked = dir + "/gesperrt";
+        mkdir(locked.c_str(), 0755);
+        WriteAll(locked + "/offen.pag", std::string(300, 'o'));
+        chmod((locked + "/offen.pag").c_str(), 0640);
+        WriteAll(locked + "/zu.pag", "alt");
+        chmod((locked + "/zu.pag").c_str(), 0444);
+        chmod(locked.c_str(), 0555);
+        expect(ReplaceFileContents(locked + "/offen.pag", "neu"),
+               "a writable file in a locked folder was not written");
+        expect(ReadAll(locked + "/offen.pag") == "neu", "the writable file holds the wrong bytes");
+        expect(ModeOf(locked + "/offen.pag") == 0640, "the writable file lost its mode");
+        expect(!ReplaceFileContents(locked + "/zu.pag", "neu"),
+               "a write-protected file in a locked folder was written");
+        expect(ReadAll(locked + "/zu.pag") == "alt", "the write-protected file changed");
+        expect(!ReplaceFileContents(locked + "/neu.pag", "neu"), "a file was made in a locked folder");
+        expect(DirNames(locked) == std::vector<std::string>{"offen.pag", "zu.pag"},
+               "the locked folder holds other files");
+        chmod(locked.c_str(), 0755);
+        expect(DirNames(dir) == std::vector<std::string>{"gesperrt", "schutz.pag"},
+               "the folder holds other files");
+        return bad;
+    });
+    EXPECT_EQ(failures, "");
+    RemoveTree(dir);
 }

@@ -54,4 +54,7 @@ TEST(RepeaterWire, ClockTexts)
     EXPECT_EQ(ClockDisplayText(7, 45), "07:45");
     EXPECT_EQ(ClockDisplayText(0, 0), "00:00");
     EXPECT_EQ(ClockDisplayText(23, 9), "23:09");
+    // At most two characters a field: a number the repeater cannot mean shows "--".
+    EXPECT_EQ(ClockDisplayText(99, 100), "99:--");
+    EXPECT_EQ(ClockDisplayText(-1, -5), "--:--");
 }

@@ -120,6 +120,12 @@ TEST_F(WindowTest, ReadEntryPageStoresTheControlsIntoTheTables)
 TEST_F(WindowTest, ShowThenReadKeepsTheTables)
 {
     MakeFrame("", false);
+    // Also the bytes that Windows-1252 leaves undefined.
+    const char undefinedBytes[] = "A\x81" "B\x8D\x8F\x90\x9D";
+    SetText(EntryTable[0].text, undefinedBytes);
+    SetText(GroupCallTable[3].text, undefinedBytes);
+    PagerName = std::string("Pager:") + undefinedBytes;
+    frame->ShowEntryPage();
     CallEntry entries[64];
     GroupCallEntry groups[16];
     std::memcpy(entries, EntryTable, sizeof entries);
@@ -127,7 +133,7 @@ TEST_F(WindowTest, ShowThenReadKeepsTheTables)
     frame->ReadEntryPage();
     EXPECT_EQ(std::memcmp(entries, EntryTable, sizeof entries), 0);
     EXPECT_EQ(std::memcmp(groups, GroupCallTable, sizeof groups), 0);
-    EXPECT_EQ(PagerName, "Pager:A");
+    EXPECT_EQ(PagerName, std::string("Pager:") + undefinedBytes);
     EXPECT_EQ(RemoteDeleteText, "  Fernl\xF6schung  ");
 }
 

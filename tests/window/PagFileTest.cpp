@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <gtk/gtk.h>
+
 #include "config/Config.h"
 #include "link/Link.h"
 #include "protocol/wire/Model.h"
@@ -191,6 +193,17 @@ void SetBoxes(FunkwachtFrm* f, bool on)
                           f->WxCheckBoxAnbleiben, f->WxCheckBoxGruppenmodus})
         b->SetValue(on);
 }
+// A paste as the user makes it: the text on GTK's clipboard, then the
+// field's own paste action (as Ctrl+V runs it). The clipboard answers through
+// the event loop; true once the field has changed.
+bool PasteInto(LimitedTextCtrl* field, const char* utf8)
+{
+    gtk_clipboard_set_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), utf8, -1);
+    const wxString before = field->GetValue();
+    field->SetInsertionPointEnd();
+    g_signal_emit_by_name(field->GetHandle(), "paste-clipboard");
+    return PumpUntil([&] { return field->GetValue() != before; }, 10000);
+}
 } // namespace
 
 TEST_F(PagFileTest, SaveAndOpenGiveBackTheConfiguration)
@@ -271,6 +284,49 @@ TEST_F(PagFileTest, SaveAndOpenGiveBackTheConfiguration)
         EXPECT_TRUE(frame->WxRichTextRX->GetValue().Contains(wxT("--- dp:6 eol:9 i:8 ---")));
         CloseFrame();
     }
+}
+
+TEST_F(PagFileTest, PastedLineBreaksAndTabsDoNotBreakTheFile)
+{
+    ASSERT_NO_FATAL_FAILURE(Open("Rufboje RB-K7 V2.3", 21));
+    struct Case {
+        LimitedTextCtrl* field;
+        const char* pasted;
+        const char* shown;
+    } cases[] = {
+        {frame->WxEditT[0], "Tisch\t7", "Tisch\t7"}, // a TAB stays in the field
+        {frame->WxEditT[1], "Zeile\neins", "Zeile"},
+        {frame->WxEditKM[0], "Gruppe\r\nzwei", "Gruppe"},
+        {frame->WxEditPagername, "P\nKonfig:4", "P"},
+        {frame->WxEditFernloeschtext, "Alarm\rSummer:3", "Alarm"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field->GetName());
+        c.field->ChangeValue(wxT(""));
+        ASSERT_TRUE(PasteInto(c.field, c.pasted));
+        EXPECT_EQ(c.field->GetValue(), wxString::FromUTF8(c.shown));
+    }
+    const uint8_t id0[5] = {1, 0, 0, 0, 2}, id1[5] = {3, 0, 0, 0, 4};
+    std::memcpy(EntryTable[0].id, id0, 5);
+    std::memcpy(EntryTable[1].id, id1, 5);
+    frame->WxCheckBoxGruppenmodus->SetValue(false);
+    VibrationFlags = 0;
+
+    const std::string path = dir + "/paste.pag";
+    Save(path);
+    EXPECT_EQ(Boxes(), 0u);
+    Fill(frame, 2);
+    Load(path);
+    EXPECT_EQ(Boxes(), 0u);
+    EXPECT_STREQ(EntryTable[0].text, "Tisch 7");
+    EXPECT_EQ(0, std::memcmp(EntryTable[0].id, id0, 5));
+    EXPECT_STREQ(EntryTable[1].text, "Zeile");
+    EXPECT_EQ(0, std::memcmp(EntryTable[1].id, id1, 5));
+    EXPECT_STREQ(GroupCallTable[0].text, "Gruppe");
+    EXPECT_EQ(PagerName, "P");
+    EXPECT_EQ(RemoteDeleteText, "Alarm");
+    EXPECT_FALSE(frame->WxCheckBoxGruppenmodus->GetValue());
+    EXPECT_EQ(VibrationFlags, 0);
 }
 
 TEST_F(PagFileTest, RemoteDeleteWithoutSubOptionReadsBackOff)
@@ -523,4 +579,16 @@ TEST_F(PagFileTest, FailedSaveKeepsTheOldFileAndSaysSo)
     EXPECT_EQ(Boxes(), 0u);
     EXPECT_EQ(ReadAll(path).substr(0, 18), "Pagername:Pager:A\r");
     EXPECT_EQ(DirNames(dir), (std::vector<std::string>{"alt.pag", "ordner"}));
+
+    // A write-protected file is kept, also when the tool runs as root.
+    const std::string prot = dir + "/schutz.pag";
+    WriteAll(prot, old);
+    ASSERT_EQ(chmod(prot.c_str(), 0444), 0);
+    ClearDialogs();
+    Save(prot);
+    ASSERT_EQ(Boxes(), 1u);
+    EXPECT_EQ(Dialogs().back().title, wxT("Fehler"));
+    EXPECT_EQ(Dialogs().back().text, wxT("Die Datei konnte nicht gespeichert werden."));
+    EXPECT_EQ(ReadAll(prot), old);
+    EXPECT_EQ(DirNames(dir), (std::vector<std::string>{"alt.pag", "ordner", "schutz.pag"}));
 }

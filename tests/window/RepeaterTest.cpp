@@ -144,6 +144,20 @@ TEST_F(RepeaterTest, AnsweringRepeaterShownForFiveSeconds)
     ExpectDataEnabled();
 }
 
+TEST_F(RepeaterTest, TimeOutsideTwoDigitsShowsDashes)
+{
+    ASSERT_NO_FATAL_FAILURE(StartWith([](pagersim::Memory& m) {
+        m.repeaterPresent = true;
+        Sim().SetReplyOverride([](const std::string& cmd) -> std::optional<std::string> {
+            if (cmd == ">Lese Repeaterstatus")
+                return std::string("Repeaterstatus aktuell: 01 -1:-5");
+            return std::nullopt;
+        });
+    }));
+    ExpectRepeaterShown(true, true);
+    EXPECT_EQ(frame->WxStaticTextRep->GetLabel(), wxT("--:--"));
+}
+
 TEST_F(RepeaterTest, ClockButtonIgnoresTheReply)
 {
     ASSERT_NO_FATAL_FAILURE(StartWith([](pagersim::Memory& m) { m.repeaterPresent = true; }));

@@ -47,9 +47,13 @@ std::string RepeaterClockCommand(unsigned hour, unsigned minute, unsigned second
     return buf;
 }
 
-std::string ClockDisplayText(unsigned hour, unsigned minute)
+std::string ClockDisplayText(int32_t hour, int32_t minute)
 {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%02u:%02u", hour, minute);
-    return buf;
+    const auto field = [](int32_t v) {
+        char buf[4] = "--";
+        if (v >= 0 && v <= 99)
+            std::snprintf(buf, sizeof buf, "%02d", static_cast<int>(v));
+        return std::string(buf);
+    };
+    return field(hour) + ":" + field(minute);
 }

@@ -23,5 +23,6 @@ std::string RepeaterDateText(unsigned day, unsigned month, unsigned year);
 std::string RepeaterClockCommand(unsigned hour, unsigned minute, unsigned second,
                                  unsigned day, unsigned month, unsigned year);
 
-// Hour and minute of a time display: "HH:MM".
-std::string ClockDisplayText(unsigned hour, unsigned minute);
+// Hour and minute of a time display: "HH:MM"; a value outside 0 to 99 shows
+// as "--", so that no field is wider than two characters.
+std::string ClockDisplayText(int32_t hour, int32_t minute);
