@@ -6,7 +6,7 @@
 #include <optional>
 
 #include <wx/radiobut.h>
-#include <wx/timer.h>
+#include <wx/app.h>
 #include <wx/weakref.h>
 
 #include "config/Config.h"
@@ -45,8 +45,8 @@ protected:
     }
 };
 
-// The user closes the window 200 ms into "Pager -> PC"; the run's error box
-// then stays up for 800 ms. Nothing may open the pager or send a command
+// The user closes the window during "Pager -> PC"; the run's error box then
+// stays up for 800 ms. Nothing may open the pager or send a command
 // after the close, and the window and its handle are gone at the end.
 TEST_F(WhileBoxUp, ClosingDuringATransferEndsAllUseOfThePager)
 {
@@ -57,12 +57,15 @@ TEST_F(WhileBoxUp, ClosingDuringATransferEndsAllUseOfThePager)
     FunkwachtFrm* f = frame;
     wxWeakRef<wxWindow> window(f);
     size_t commandsAtClose = 0;
-    wxTimer closer;
-    closer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        commandsAtClose = Sim().Commands().size();
-        f->Close();
+    // The user closes the window in the yield after the tenth entry.
+    Sim().SetReplyOverride([&](const std::string& cmd) -> std::optional<std::string> {
+        if (cmd == ">Lese:9")
+            wxTheApp->CallAfter([&] {
+                commandsAtClose = Sim().Commands().size();
+                f->Close();
+            });
+        return std::nullopt;
     });
-    closer.StartOnce(200);
     frame = nullptr; // the window deletes itself
 
     Click(f->WxButtonPagerPc);
