@@ -38,6 +38,11 @@ POS_FLSENDEN="64 293"       # "aussenden"                   34,217
 POS_FLEMPFANGEN="64 313"    # "empfangen"                   34,237
 # Verbindung panel at 8,16: the lamp at 13,12, 160 x 15
 LAMP_GEOMETRY="160x15+21+28"
+# Datenhandling panel at 8,416: the data gauge at 8,24, 166 x 17
+GAUGE_X=16
+GAUGE_Y=440
+GAUGE_W=166
+GAUGE_H=17
 # Sammelrufe panel at 688,16
 POS_GRTS="737 572"          # "Sammelrufe = Tischrufe"       9,548
 # Tischsender panel at 200,16; rows at y 40 + 32 (n - 1)
@@ -301,6 +306,35 @@ e2e_file_dialog() {
 # e2e_shot <label>: a screenshot along the way, <scenario name>-<label>.png.
 e2e_shot() {
     import -window root "$E2E_SHOTS/$E2E_NAME-$1.png" 2>/dev/null || e2e_fail "no screenshot"
+}
+
+# e2e_window_origin: "x y", the main window's position on the screen.
+e2e_window_origin() {
+    xdotool getwindowgeometry --shell "$WID" 2>/dev/null \
+        | sed -n 's/^X=//p; s/^Y=//p' | tr '\n' ' '
+}
+
+# e2e_gauge_fill <screenshot of the whole screen>: "<filled> <empty>", the
+# pixel columns of the data gauge in which its bar is drawn in the fill
+# colour (clearly blue), and those in which only its empty track (grey, not
+# the white of the panel) is drawn. The gauge lies at its client position
+# plus the window's position on the screen.
+e2e_gauge_fill() {
+    set -- "$1" $(e2e_window_origin)
+    [ $# -eq 3 ] || e2e_fail "no position of the main window"
+    convert "$1" -crop "${GAUGE_W}x${GAUGE_H}+$(($2 + GAUGE_X))+$(($3 + GAUGE_Y))" \
+        +repage -depth 8 txt:- 2>/dev/null \
+        | awk -F'[(),]' '
+            /^[0-9]/ {
+                x = $1; r = $3; b = $5
+                if (b - r > 60) fill[x] = 1
+                else if (r < 240) track[x] = 1
+            }
+            END {
+                for (x in fill) f++
+                for (x in track) if (!(x in fill)) e++
+                printf "%d %d\n", f, e
+            }'
 }
 
 # e2e_lamp_shot <file>: the connection lamp's pixels (raw RGB).
