@@ -105,7 +105,7 @@ protected:
     void Ready(const std::string& version)
     {
         MakeFrame(version);
-        ASSERT_TRUE(PumpUntil([&] { return frame->WxButtonPagerPc->IsEnabled(); }, 5000));
+        ASSERT_TRUE(PumpUntil([&] { return frame->WxButtonPagerPc->IsEnabled(); }, kHangMs));
         Pump(50);
         Sim().SetReplyOverride([this](const std::string& cmd) -> std::optional<std::string> {
             gaugeMax = std::max(gaugeMax, frame->WxGaugeDaten->GetValue());
@@ -559,7 +559,7 @@ TEST_F(Transfers, GaugeDrawnBeforeEachCommand)
     std::vector<int> look = {DrawnFill(gauge)};
     for (int v = 1; v <= range; ++v) {
         gauge->SetValue(v);
-        ASSERT_TRUE(PumpUntil([&] { return DrawnFill(gauge) > look.back(); }, 30000))
+        ASSERT_TRUE(PumpUntil([&] { return DrawnFill(gauge) > look.back(); }, kHangMs))
             << "value " << v << " not drawn";
         look.push_back(DrawnFill(gauge));
     }
@@ -599,7 +599,7 @@ TEST_F(Transfers, CloseDuringTransferDeletesWindowAfterHandler)
         EXPECT_GE(CountTitle(wxT("Fehler")), 1);
         onReply = nullptr;
         frame = nullptr;
-        EXPECT_TRUE(PumpUntil([&] { return gone; }, 2000));
+        EXPECT_TRUE(PumpUntil([&] { return gone; }, kHangMs));
     }
 }
 
