@@ -2,9 +2,8 @@
 // trace views holding 0, 1,000 and 10,000 lines. Prints the median and the
 // quickest time of a transaction and the median of its parts; exits with 1
 // when the cost after 10,000 lines exceeds 1.5 times the cost after 0 lines
-// (compared on the quickest runs: the frame refresh dominates and varies
-// with the machine's load, which only ever adds). Needs a display
-// (scripts/with-display.sh ./build/LinkBench [runs]).
+// (compared on the quickest runs: the machine's load only ever adds). Needs
+// a display (scripts/with-display.sh ./build/LinkBench [runs]).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -55,7 +54,7 @@ struct Figures {
     double fastest;     // the quickest SendCommand: free of outside load
     double transaction; // SendCommand as a whole, median
     double trace;       // appending command and reply to the views
-    double refresh;     // the frame-wide Refresh(true) and Update(), twice
+    double refresh;     // painting what changed after each trace, twice
 };
 
 Figures Measure(FunkwachtFrm* frame, int runs)
@@ -73,7 +72,7 @@ Figures Measure(FunkwachtFrm* frame, int runs)
         Settle(5);
 
         // The parts, on their own: the two trace appends of a transaction
-        // and the two frame refreshes with their scroll to the end.
+        // and the two repaints with their scroll to the end.
         const auto c = Clock::now();
         AppendTrace(frame->WxRichTextTX, ">@");
         AppendTrace(frame->WxRichTextTX, "\n");
@@ -131,7 +130,7 @@ int main(int argc, char** argv)
     std::printf("One transaction (\">@\" and its reply) against the simulated pager,\n"
                 "median of %d runs, in ms:\n\n", runs);
     std::printf("%12s %12s %12s %12s %14s %12s\n", "trace lines", "transaction", "quickest",
-                "trace", "refresh+upd.", "vs 0 lines");
+                "trace", "repaint", "vs 0 lines");
     double base = 0, last = 0;
     int done = 0;
     for (int target : {0, 1000, 10000}) {
@@ -149,8 +148,8 @@ int main(int argc, char** argv)
         std::fflush(stdout);
     }
     std::printf("\n\"transaction\" is the median, \"quickest\" the least time of SendCommand;\n"
-                "\"trace\" the four appends of one transaction and \"refresh+upd.\" its two\n"
-                "frame-wide Refresh(true)/Update() with the scroll to the end (medians).\n"
+                "\"trace\" the four appends of one transaction and \"repaint\" its two\n"
+                "repaints of what changed with the scroll to the end (medians).\n"
                 "\"vs 0 lines\" compares the quickest runs.\n");
 
     frame->Destroy();

@@ -2,6 +2,8 @@
 
 #include <wx/richtext/richtextctrl.h>
 
+#include <gtk/gtk.h>
+
 #include "window/TextConv.h"
 
 // The trace views take a line for every command and reply for as long as the
@@ -127,7 +129,17 @@ bool CanBeSeen(wxWindow* view)
 
 void RefreshAfterTrace(wxWindow* window, wxRichTextCtrl* view)
 {
-    window->Refresh(true);
+    // Paints what changed, so that the window shows every change before the
+    // next command. A control changed by the program has asked to be redrawn,
+    // but GTK works out new sizes and styles (the gauge's bar among them)
+    // only in the layout step of its next frame, which runs from the event
+    // loop: that step is run here at once, then Update() paints the areas
+    // that wait for it. Invalidating the whole window as well would repaint
+    // its 200 controls every time, some 20 ms under GTK with nothing new to
+    // show.
+    if (GtkWidget* w = static_cast<GtkWidget*>(window->GetHandle()))
+        if (GdkFrameClock* clock = gtk_widget_get_frame_clock(w))
+            g_signal_emit_by_name(clock, "layout");
     window->Update();
     // Scrolling to the end lays the whole view out; a view that lies beyond
     // the window's edge is never seen, so it is scrolled only when visible.

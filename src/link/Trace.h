@@ -12,5 +12,6 @@ class wxWindow;
 // its content (and mixed with this, it miscomputes its redraw area).
 void AppendTrace(wxRichTextCtrl* view, const std::string& cp1252);
 
-// Refresh(true) and Update() on the window, then shows the view's end.
+// Paints what has changed in the window (GTK's pending layout, then
+// Update(); no whole-window Refresh), then shows the view's end.
 void RefreshAfterTrace(wxWindow* window, wxRichTextCtrl* view);

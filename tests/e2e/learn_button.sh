@@ -59,7 +59,7 @@ e2e_say "row 4: the duplicate was named"
 SAVED=$E2E_FILES/gelernt.pag
 e2e_click $POS_SPEICHERN
 e2e_file_dialog "Speichern unter..." "$SAVED"
-e2e_wait 10 '[ -s "$SAVED" ] && [ "$(wc -l <"$SAVED")" -eq 87 ]' "the saved file"
+e2e_wait "$E2E_HANG" '[ -s "$SAVED" ] && [ "$(wc -l <"$SAVED")" -eq 87 ]' "the saved file"
 e2e_no_box
 tab=$(printf '\t')
 line=$(grep -a '^Eintrag:018 ' "$SAVED" | tr -d '\r')

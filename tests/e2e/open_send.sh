@@ -55,7 +55,7 @@ e2e_no_box
 
 e2e_mark
 e2e_click $POS_PC_PAGER
-e2e_close_box Erfolg 60
+e2e_close_box Erfolg
 e2e_logged '^TX >Setze Adresstext:Zentrale$' || e2e_fail "the pager name was not sent"
 [ "$(e2e_count '^TX >Setze:')" -eq 32 ] || e2e_fail "expected 32 entry writes"
 [ "$(e2e_count '^TX >Se-Kueche:')" -eq 16 ] || e2e_fail "expected 16 group-call writes"

@@ -42,7 +42,7 @@ click_sends() {
     e2e_expect_logged "^TX >$3\$"
     e2e_expect_logged '^RX .*uebernommen'
     key=$4 value=$5
-    e2e_wait 5 '[ "$(e2e_state "$key")" = "$value" ]' "$key $value in the pager's state"
+    e2e_wait "$E2E_HANG" '[ "$(e2e_state "$key")" = "$value" ]' "$key $value in the pager's state"
     e2e_no_box
 }
 # LED's on: the option byte read (9) gains bit value 4.
@@ -57,9 +57,9 @@ e2e_say "setting clicks sent values built on what was read"
 
 # Back to the factory memory, then write everything from the window.
 e2e_ctl reset
-e2e_wait 5 '[ "$(e2e_state pagerName)" = "\"Pager:A\"" ]' "the pager's reset"
+e2e_wait "$E2E_HANG" '[ "$(e2e_state pagerName)" = "\"Pager:A\"" ]' "the pager's reset"
 e2e_click $POS_PC_PAGER
-e2e_close_box Erfolg 60
+e2e_close_box Erfolg
 e2e_no_box
 e2e_expect_state pagerName '"Wache 7"'
 e2e_expect_state remoteDeleteText '"Alarm \xE4us"'

@@ -49,14 +49,14 @@ wait_for 60 '[ "$(count OPEN)" -ge 1 ] && [ -p "$WORK/ctl" ] && grep -q "^TX >Se
 echo "sim_control: pager found"
 
 echo unplug > "$WORK/ctl"
-wait_for 10 '[ "$(count CLOSE)" -ge 1 ]'
+wait_for 60 '[ "$(count CLOSE)" -ge 1 ]'
 grep -q "^plugged 0" "$WORK/state"
 echo plug > "$WORK/ctl"
-wait_for 10 '[ "$(count OPEN)" -ge 2 ]'
+wait_for 60 '[ "$(count OPEN)" -ge 2 ]'
 echo "sim_control: pager found again after unplug and plug"
 
 # In learn mode a press sends the learn report; the program reads it (here
 # the link watch takes it within 500 ms).
 printf 'learn on\npress 1 2 3 4 5\n' > "$WORK/ctl"
-wait_for 10 'grep -q "^RX Ruf empfangen, Adresse: 001 002 003 004 005$" "$WORK/log"'
+wait_for 60 'grep -q "^RX Ruf empfangen, Adresse: 001 002 003 004 005$" "$WORK/log"'
 echo "sim_control: passed"

@@ -17,9 +17,9 @@ e2e_lamp_settled "$E2E_WORK/lamp-on"
 # Unplug: the link watch's next read fails and the link is torn down.
 e2e_mark
 e2e_ctl unplug
-e2e_expect_logged '^CLOSE$' 10
+e2e_expect_logged '^CLOSE$'
 e2e_expect_state plugged 0
-e2e_wait 10 'e2e_lamp_still "$E2E_WORK/lamp" && ! cmp -s "$E2E_WORK/lamp" "$E2E_WORK/lamp-on"' \
+e2e_wait "$E2E_HANG" 'e2e_lamp_still "$E2E_WORK/lamp" && ! cmp -s "$E2E_WORK/lamp" "$E2E_WORK/lamp-on"' \
     "the lamp to go off"
 e2e_no_box
 e2e_shot unplugged
@@ -43,11 +43,11 @@ e2e_say "unplugged: data buttons off, a setting command fails with the error box
 # settings; the start-up refresh follows.
 e2e_mark
 e2e_ctl plug
-e2e_expect_logged '^OPEN$' 10
+e2e_expect_logged '^OPEN$'
 e2e_expect_state plugged 1
-e2e_expect_logged '^TX >@$' 10
-e2e_expect_logged '^RX .*Repeatertest' 20
-e2e_wait 10 'e2e_lamp_shot "$E2E_WORK/lamp"; cmp -s "$E2E_WORK/lamp" "$E2E_WORK/lamp-on"' \
+e2e_expect_logged '^TX >@$'
+e2e_expect_logged '^RX .*Repeatertest'
+e2e_wait "$E2E_HANG" 'e2e_lamp_shot "$E2E_WORK/lamp"; cmp -s "$E2E_WORK/lamp" "$E2E_WORK/lamp-on"' \
     "the lamp to come back on"
 e2e_no_box
 e2e_say "plugged: handle opened, settings read, lamp on"
@@ -57,7 +57,7 @@ e2e_mark
 e2e_click $POS_BATTERIE
 e2e_expect_logged '^TX >Setze Debug:001$'
 e2e_expect_logged '^RX Setze Debug uebernommen$'
-e2e_wait 5 '[ "$(e2e_state battery)" = 1 ]' "battery 1 in the pager's state"
+e2e_wait "$E2E_HANG" '[ "$(e2e_state battery)" = 1 ]' "battery 1 in the pager's state"
 e2e_no_box
 e2e_say "a setting click after the reconnect reached the pager"
 e2e_pass

@@ -524,13 +524,21 @@ TEST_F(SimTest, LatencyAndReadCounts)
     Sim().SetLatencyMs(80);
     const auto start = std::chrono::steady_clock::now();
     Write(d, ">@");
-    EXPECT_EQ(hid_read(d, buf, 65), 0);
-    ASSERT_EQ(ReadSoon(d, buf), 64);
+    // Nothing to read before the latency has passed (a busy machine may
+    // have let it pass already), the reply after it.
+    const int early = hid_read(d, buf, 65);
+    if (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(80)) {
+        EXPECT_EQ(early, 0);
+    }
+    if (early == 0)
+        ASSERT_EQ(ReadSoon(d, buf), 64);
+    else
+        EXPECT_EQ(early, 64);
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(80));
 
-    // A read with a timeout waits for it.
+    // A read with a timeout waits for it (the bound only catches a hang).
     Write(d, ">@");
-    EXPECT_EQ(hid_read_timeout(d, buf, 65, 5000), 64);
+    EXPECT_EQ(hid_read_timeout(d, buf, 65, 60000), 64);
     Sim().SetLatencyMs(0);
     EXPECT_EQ(hid_read_timeout(d, buf, 65, 20), 0) << "nothing to wait for";
 

@@ -597,13 +597,13 @@ TEST_F(WindowTest, ClosingStopsEveryTimerForGood)
 
     MakeFrame("", false);
     wxEvtHandler::AddFilter(&counter);
-    Pump(300);
-    EXPECT_GT(counter.ticks, 0); // the reconnect timer ticks while the window lives
+    // The reconnect timer ticks while the window lives.
+    EXPECT_TRUE(PumpUntil([&] { return counter.ticks > 0; }, kHangMs));
     counter.ticks = 0;
     wxWeakRef<wxWindow> alive(frame);
     frame->Close(true);
     frame = nullptr;
-    EXPECT_TRUE(PumpUntil([&] { return alive.get() == nullptr; }, 3000));
+    EXPECT_TRUE(PumpUntil([&] { return alive.get() == nullptr; }, kHangMs));
     Pump(700); // longer than the link watch's 500 ms
     wxEvtHandler::RemoveFilter(&counter);
     EXPECT_EQ(counter.ticks, 0);

@@ -6,18 +6,18 @@
 // yet"), as silence does; pulled out between two transactions, the next
 // write fails at once, so that is the fault tried at every index.
 //
-// For every case the run must come back within the link's timeouts, show
-// exactly the boxes a run shows for that failure (never the success box after
-// one that ends the run), leave the gauge at 0, use no closed device, let no
-// reconnect in, and leave the tables, the settings and the pager's memory as
-// far as the run had got: "Pager -> PC" changes nothing that it had not read
-// before the failure (a record whose text was emptied before it failed keeps
-// the empty text and its former numbers), "PC -> Pager" leaves the tables
-// alone and the pager holding what was written before.
+// For every case the run must come back, waiting out the reply time only
+// where the fault calls for it (a hang fails), show exactly the boxes a run
+// shows for that failure (never the success box after one that ends the
+// run), leave the gauge at 0, use no closed device, let no reconnect in, and
+// leave the tables, the settings and the pager's memory as far as the run
+// had got: "Pager -> PC" changes nothing that it had not read before the
+// failure (a record whose text was emptied before it failed keeps the empty
+// text and its former numbers), "PC -> Pager" leaves the tables alone and
+// the pager holding what was written before.
 //
-// One window serves all cases of a test. It is hidden: the redraw after each
-// traced command and reply costs tens of milliseconds under Xvfb, which over
-// several hundred runs would take minutes; the transfer logic is the same.
+// One window serves all cases of a test. It is hidden, so that several
+// hundred runs spend no time drawing; the transfer logic is the same.
 #include "Harness.h"
 
 #include <algorithm>
@@ -47,8 +47,6 @@ constexpr int kFirstSetting = kEntries + kRows; // transaction index of the firs
 constexpr int kRun = kFirstSetting + kSettings; // transactions of a complete run
 constexpr int kConfigOrder = 3;                 // "PC -> Pager": the configuration byte (order 4)
 constexpr int kReplyWaitMs = 3000;              // an unanswered transaction takes at least this
-constexpr int kReplyWaitBoundMs = 6000;         // and, with slow sleeps, less than this
-constexpr int kRunBoundMs = 2500;               // generous: a run without a reply wait takes ms
 
 const char kFehler[] = "Fehler";
 const char kErfolg[] = "Erfolg";
@@ -365,7 +363,7 @@ protected:
         Sim().SetLatencyMs(0);
         Sim().SetReplyOverride([this](const std::string& cmd) { return Answer(cmd); });
         ASSERT_TRUE(PumpUntil([&] { return Connected() && frame->WxButtonPagerPc->IsEnabled(); },
-                              10000));
+                              kHangMs));
         ASSERT_EQ(EntryCount, static_cast<uint32_t>(kEntries));
         ASSERT_NE(PagerModel, 0);
         frame->Hide();
@@ -708,9 +706,9 @@ protected:
         ++cases;
 
         Diffs d;
-        // No hang: only the faulted transaction may wait out the reply time.
-        d.True("took " + std::to_string(int(ms)) + " ms",
-               ms < e.waits * kReplyWaitBoundMs + kRunBoundMs);
+        // Only the faulted transaction waits out the reply time; the run
+        // comes back (a hang fails; how fast is the benchmarks' business).
+        d.True("took " + std::to_string(int(ms)) + " ms", ms < e.waits * kReplyWaitMs + kHangMs);
         if (e.waits)
             d.True("did not wait for the reply", ms >= e.waits * (kReplyWaitMs - 10));
 

@@ -46,7 +46,7 @@ void PutPathIntoChooser(wxFileDialog* dialog, const std::string& path)
         gtk_file_chooser_set_current_name(chooser, path.substr(path.rfind('/') + 1).c_str());
     const bool reachable = save || access(path.c_str(), F_OK) == 0;
     const auto end = std::chrono::steady_clock::now() +
-                     std::chrono::milliseconds(reachable ? 5000 : 300);
+                     std::chrono::milliseconds(reachable ? kHangMs : 300);
     for (int round = 1;; ++round) {
         // A selection asked for while the folder still loads can get lost:
         // ask again now and then.

@@ -37,6 +37,12 @@ void KeepBoxesUp(int ms);
 // The deepest nesting of message boxes since the last ClearDialogs().
 int MaxBoxDepth();
 
+// The bound of a wait that is there only to catch a hang. What the tests
+// wait for takes milliseconds to seconds; on a slow or busy machine it may
+// take several times as long, and that must not fail a test. Exact timing
+// belongs to the benchmarks.
+constexpr int kHangMs = 60000;
+
 // Runs the event loop for `ms` milliseconds (timers fire, idle runs).
 void Pump(int ms);
 // Runs the event loop until `pred` holds or `timeoutMs` passes; returns pred().

@@ -108,14 +108,14 @@ protected:
     {
         MakeFrame(version, true);
         ASSERT_NE(Device, nullptr);
-        ASSERT_TRUE(PumpUntil([] { return RefreshPending == 0; }, 5000));
+        ASSERT_TRUE(PumpUntil([] { return RefreshPending == 0; }, kHangMs));
         ClearDialogs();
         Sim().ClearLog();
     }
-    // Runs the event loop until the learn has ended, at most `ms`.
-    bool PumpUntilIdle(int ms)
+    // Runs the event loop until the learn has ended (a hang fails).
+    bool PumpUntilIdle()
     {
-        return PumpUntil([this] { return !frame->WxTimerLernen->IsRunning(); }, ms);
+        return PumpUntil([this] { return !frame->WxTimerLernen->IsRunning(); }, kHangMs);
     }
 };
 
@@ -144,7 +144,7 @@ TEST_F(LearnTest, LearnsIntoTheClickedRowOfThePageShown)
     EXPECT_EQ(frame->WxGaugeLernen->GetValue(), 10);
     EXPECT_EQ(LearnCommands(), std::vector<std::string>{kOn});
 
-    ASSERT_TRUE(PumpUntilIdle(10000));
+    ASSERT_TRUE(PumpUntilIdle());
     EXPECT_EQ(ticks.count, 3);
     EXPECT_TRUE(Dialogs().empty());
     EXPECT_EQ(IdOf(18), pressed);
@@ -183,7 +183,7 @@ TEST_F(LearnTest, TenOfElevenTicksPoll)
         }
     };
     Click(frame->WxButtonL[0]);
-    ASSERT_TRUE(PumpUntilIdle(10000));
+    ASSERT_TRUE(PumpUntilIdle());
     EXPECT_EQ(ticks.count, 11);
     EXPECT_EQ(IdOf(0), pressed);
     EXPECT_TRUE(Dialogs().empty());
@@ -216,7 +216,7 @@ TEST_F(LearnTest, KnownIdentifierIsNamedAndNotStored)
                 Sim().PressButton(known.data());
         };
         Click(frame->WxButtonL[c.row - 1]);
-        ASSERT_TRUE(PumpUntilIdle(10000));
+        ASSERT_TRUE(PumpUntilIdle());
 
         ASSERT_EQ(Dialogs().size(), 1u);
         EXPECT_EQ(Dialogs()[0].title, kHinweis);
@@ -246,7 +246,7 @@ TEST_F(LearnTest, DuplicateTestLooksOnlyAtThePagersEntries)
             Sim().PressButton(pressed.data());
     };
     Click(frame->WxButtonL[8]);
-    ASSERT_TRUE(PumpUntilIdle(10000));
+    ASSERT_TRUE(PumpUntilIdle());
     EXPECT_EQ(LearnTarget, 40);
     EXPECT_TRUE(Dialogs().empty());
     EXPECT_EQ(IdOf(40), pressed);
@@ -278,7 +278,7 @@ TEST_F(LearnTest, CountdownRunsOutAfter110TicksAndDropsOtherReports)
         }
     };
     Click(frame->WxButtonL[5]);
-    ASSERT_TRUE(PumpUntilIdle(40000));
+    ASSERT_TRUE(PumpUntilIdle());
 
     EXPECT_EQ(ticks.count, 110);
     ASSERT_EQ(gaugeAtStart.size(), 110u);
@@ -351,7 +351,7 @@ TEST_F(LearnTest, RefusedCommandsReportTheError)
         if (tick == 1)
             Sim().PressButton(pressed.data());
     };
-    ASSERT_TRUE(PumpUntilIdle(10000));
+    ASSERT_TRUE(PumpUntilIdle());
     ASSERT_EQ(Dialogs().size(), 1u);
     EXPECT_EQ(Dialogs()[0].title, wxT("Fehler"));
     EXPECT_EQ(IdOf(1), pressed);
@@ -368,7 +368,7 @@ TEST_F(LearnTest, PagerLostWhileLearningEndsWithErrorThenNotice)
             Sim().Unplug();
     };
     Click(frame->WxButtonL[0]);
-    ASSERT_TRUE(PumpUntilIdle(40000));
+    ASSERT_TRUE(PumpUntilIdle());
 
     EXPECT_EQ(ticks.count, 110);
     EXPECT_EQ(Device, nullptr);
@@ -405,7 +405,7 @@ TEST_F(LearnTest, SecondClickRetargetsAndRestartsTheStep)
         }
     };
     Click(frame->WxButtonL[1]);
-    ASSERT_TRUE(PumpUntilIdle(30000));
+    ASSERT_TRUE(PumpUntilIdle());
 
     ASSERT_EQ(clickTick, 50);
     // The gauge goes back to the remaining steps at once, and the step under

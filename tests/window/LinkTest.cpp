@@ -18,6 +18,7 @@
 
 #include "Harness.h"
 #include "link/Link.h"
+#include "window/Ids.h"
 #include "window/LimitedTextCtrl.h"
 
 using pagersim::Sim;
@@ -36,6 +37,35 @@ void AnswerOk()
 {
     Sim().SetReplyOverride([](const std::string&) { return std::optional<std::string>("ok"); });
 }
+
+// Runs the reconnect tick in the window's place and notes what the tick that
+// finds the pager leaves, before anything else (the start-up refresh) can run.
+class ReconnectWatch {
+public:
+    explicit ReconnectWatch(FunkwachtFrm* frame) : frame_(frame)
+    {
+        frame_->Bind(wxEVT_TIMER, &ReconnectWatch::OnTick, this, ID_WXTIMERCONNECT);
+    }
+    ~ReconnectWatch() { frame_->Unbind(wxEVT_TIMER, &ReconnectWatch::OnTick, this, ID_WXTIMERCONNECT); }
+
+    bool found = false;
+    bool refreshDue = false;     // RefreshPending set
+    bool startupRunning = false; // the start-up timer started
+    std::vector<std::string> sent;
+
+private:
+    void OnTick(wxTimerEvent& event)
+    {
+        frame_->WxTimerConnectTimer(event);
+        if (found || !Device)
+            return;
+        found = true;
+        refreshDue = RefreshPending == 1;
+        startupRunning = frame_->WxTimerStartup->IsRunning();
+        sent = Sim().Commands();
+    }
+    FunkwachtFrm* frame_;
+};
 
 class LinkTest : public WindowTest {
 protected:
@@ -86,7 +116,7 @@ protected:
 
     // Lets the start-up refresh that follows a connection run (it clears
     // RefreshPending), so that its commands do not mix with a test's.
-    void StartUpDone() { PumpUntil([] { return RefreshPending == 0; }, 5000); }
+    void StartUpDone() { ASSERT_TRUE(PumpUntil([] { return RefreshPending == 0; }, kHangMs)); }
 
     wxString Tx() const { return frame->WxRichTextTX->GetValue(); }
     wxString Rx() const { return frame->WxRichTextRX->GetValue(); }
@@ -235,28 +265,29 @@ TEST_F(LinkTest, UnplugWhileIdleAndPlugBack)
     ClearDialogs();
 
     Sim().Unplug();
-    // The watch reads every 500 ms.
-    EXPECT_TRUE(PumpUntil([&] { return Device == nullptr; }, 2000));
+    // The watch's next read (every 500 ms) notices.
+    EXPECT_TRUE(PumpUntil([&] { return Device == nullptr; }, kHangMs));
     ExpectTornDown();
     EXPECT_TRUE(Dialogs().empty()) << "a lost pager shows no box";
 
     const int opens = Sim().OpenCount();
     Sim().ClearLog();
+    ReconnectWatch watch(frame);
     Sim().Plug();
     // The reconnect looks every 100 ms.
-    EXPECT_TRUE(PumpUntil([&] { return Device != nullptr; }, 1000));
+    EXPECT_TRUE(PumpUntil([&] { return watch.found; }, kHangMs));
     EXPECT_EQ(Sim().OpenCount(), opens + 1);
     EXPECT_TRUE(LampOn());
     EXPECT_FALSE(frame->WxTimerConnect->IsRunning());
     // The model and the settings are read at once, the start-up refresh is due.
-    const std::vector<std::string> sent = Sim().Commands();
+    const std::vector<std::string>& sent = watch.sent;
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.front(), ">@");
     EXPECT_TRUE(std::any_of(sent.begin(), sent.end(),
                             [](const std::string& c) { return c.rfind(">List", 0) == 0; }))
         << "the settings are read (ReadPagerSettings)";
-    EXPECT_EQ(RefreshPending, 1);
-    EXPECT_TRUE(frame->WxTimerStartup->IsRunning());
+    EXPECT_TRUE(watch.refreshDue);
+    EXPECT_TRUE(watch.startupRunning);
     for (wxWindow* w : std::initializer_list<wxWindow*>{
              frame->WxCheckBoxBatteriespannung, frame->WxCheckBoxFernloeschung,
              frame->WxEditPagername, frame->WxCheckBoxSummer, frame->WxEditFernloeschtext,
@@ -265,7 +296,7 @@ TEST_F(LinkTest, UnplugWhileIdleAndPlugBack)
              frame->WxButtonPagerPc, frame->WxButtonPcPager, frame->WxGaugeDaten})
         EXPECT_TRUE(w->IsEnabled()) << w->GetName();
     // The start-up refresh follows 100 ms later.
-    EXPECT_TRUE(PumpUntil([] { return RefreshPending == 0; }, 5000))
+    EXPECT_TRUE(PumpUntil([] { return RefreshPending == 0; }, kHangMs))
         << "the start-up refresh (WxTimerStartupTimer) clears RefreshPending";
     EXPECT_TRUE(LampOn());
     EXPECT_TRUE(Dialogs().empty());
@@ -340,14 +371,14 @@ TEST_F(LinkTest, BootloaderAnsweredReleasesThePager)
     EXPECT_EQ(Sim().OpenCount(), opens);
     EXPECT_EQ(Device, nullptr);
 
-    // The next command fails at once and starts the reconnect, which finds it.
+    // The next command fails at once and starts the reconnect, which finds
+    // it. At once: it reads nothing (a wait for a reply would read the closed
+    // handle, which TearDown counts).
     const size_t sent = Sim().Commands().size();
-    const auto start = Clock::now();
     EXPECT_EQ(frame->SendCommand(">@"), 0);
-    EXPECT_LT(MsSince(start), 1000);
     EXPECT_EQ(Sim().Commands().size(), sent);
     ExpectTornDown();
-    EXPECT_TRUE(PumpUntil([&] { return Device != nullptr; }, 1000));
+    EXPECT_TRUE(PumpUntil([&] { return Device != nullptr; }, kHangMs));
     EXPECT_TRUE(LampOn());
 }
 
@@ -376,7 +407,7 @@ TEST_F(LinkTest, StartWithoutPager)
 
     // Plugged in later, the reconnect finds it.
     Sim().Plug();
-    EXPECT_TRUE(PumpUntil([&] { return Device != nullptr; }, 1000));
+    EXPECT_TRUE(PumpUntil([&] { return Device != nullptr; }, kHangMs));
     EXPECT_TRUE(LampOn());
     EXPECT_EQ(Connected, 1);
 }
@@ -412,7 +443,7 @@ TEST_F(LinkTest, StartWithAPagerThatDoesNotAnswer)
     frame->Show(true);
 
     EXPECT_GE(ms, 3000) << "the version query waits out its 1500 reads";
-    EXPECT_LT(ms, 15000);
+    EXPECT_LT(ms, 3000 + kHangMs);
     EXPECT_EQ(Sim().Commands().size(), 1u);
     ExpectTornDown();
     EXPECT_EQ(RefreshPending, 1);

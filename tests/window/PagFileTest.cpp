@@ -131,8 +131,8 @@ protected:
     {
         MakeFrame(version, true);
         ASSERT_NE(frame->WxButtonOeffnen, nullptr) << "the window has no controls";
-        PumpUntil([] { return Connected != 0; }, 3000);
-        Pump(200);
+        ASSERT_TRUE(PumpUntil([] { return RefreshPending == 0; }, kHangMs))
+            << "the start-up refresh did not run";
         ASSERT_EQ(PagerModel, code) << "model detection of " << version;
         ClearDialogs();
     }

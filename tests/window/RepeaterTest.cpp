@@ -1,6 +1,8 @@
 // The start-up refresh and the repeater clock, against the simulated pager.
 #include "Harness.h"
 
+#include <chrono>
+#include <memory>
 #include <regex>
 #include <string>
 
@@ -9,6 +11,7 @@
 #include "link/Link.h"
 #include "protocol/wire/RepeaterWire.h"
 #include "window/Controls.h"
+#include "window/Ids.h"
 
 using pagersim::Sim;
 
@@ -28,6 +31,38 @@ std::string NowCommand()
                                 static_cast<unsigned>(now.GetMonth()) + 1u,
                                 static_cast<unsigned>(now.GetYear()));
 }
+
+// Runs the start-up ticks in the window's place and notes when the first
+// one ended (it shows the repeater group and starts the 5 s wait) and when
+// the second one began (it shows the data-handling group again).
+class StartupTicks {
+public:
+    using Clock = std::chrono::steady_clock;
+    explicit StartupTicks(FunkwachtFrm* frame) : frame_(frame)
+    {
+        frame_->Bind(wxEVT_TIMER, &StartupTicks::OnTick, this, ID_WXTIMERSTARTUP);
+    }
+    ~StartupTicks() { frame_->Unbind(wxEVT_TIMER, &StartupTicks::OnTick, this, ID_WXTIMERSTARTUP); }
+
+    long SecondAfterFirstMs() const
+    {
+        return long(std::chrono::duration_cast<std::chrono::milliseconds>(secondBegan_ - firstEnded_)
+                        .count());
+    }
+    int count = 0;
+
+private:
+    void OnTick(wxTimerEvent& event)
+    {
+        if (++count == 2)
+            secondBegan_ = Clock::now();
+        frame_->WxTimerStartupTimer(event);
+        if (count == 1)
+            firstEnded_ = Clock::now();
+    }
+    FunkwachtFrm* frame_;
+    Clock::time_point firstEnded_, secondBegan_;
+};
 
 int Count(const std::string& command)
 {
@@ -96,7 +131,7 @@ protected:
         setup(Sim().Mem());
         ASSERT_EQ(RefreshPending, 1);
         ASSERT_FALSE(frame->WxButtonPagerPc->IsEnabled()); // until the first tick
-        ASSERT_TRUE(PumpUntil([] { return RefreshPending == 0; }, 15000));
+        ASSERT_TRUE(PumpUntil([] { return RefreshPending == 0; }, kHangMs));
     }
 
 private:
@@ -106,7 +141,9 @@ private:
 TEST_F(RepeaterTest, AnsweringRepeaterShownForFiveSeconds)
 {
     std::string before;
+    std::unique_ptr<StartupTicks> ticks;
     ASSERT_NO_FATAL_FAILURE(StartWith([&](pagersim::Memory& m) {
+        ticks = std::make_unique<StartupTicks>(frame);
         m.repeaterPresent = true;
         m.repeaterCurrent = true;
         m.repeaterHour = 7;
@@ -137,9 +174,12 @@ TEST_F(RepeaterTest, AnsweringRepeaterShownForFiveSeconds)
     EXPECT_EQ(sent.substr(sent.size() - 8), Sim().Mem().repeaterDate);
     EXPECT_TRUE(Dialogs().empty());
 
-    // About 5 s after the first tick the data-handling group is back.
-    EXPECT_FALSE(PumpUntil([this] { return !frame->WxPanelRepeater->IsShown(); }, 3500));
-    ASSERT_TRUE(PumpUntil([this] { return !frame->WxPanelRepeater->IsShown(); }, 8000));
+    // The second tick puts the data-handling group back, 5 s after the first
+    // one showed the repeater's (the wait starts just before the first tick
+    // ends), or later on a busy machine.
+    ASSERT_TRUE(PumpUntil([this] { return !frame->WxPanelRepeater->IsShown(); }, kHangMs));
+    ASSERT_EQ(ticks->count, 2);
+    EXPECT_GE(ticks->SecondAfterFirstMs(), 4900) << "the repeater group is shown for 5 s";
     ExpectRepeaterShown(false, true);
     ExpectDataEnabled();
 }
@@ -228,7 +268,8 @@ TEST_F(RepeaterTest, RepeaterNotShown)
         EXPECT_TRUE(Dialogs().empty());
         if (&c == &cases[0]) {
             // The second tick changes nothing visible.
-            Pump(5500);
+            ASSERT_TRUE(PumpUntil([this] { return !frame->WxTimerStartup->IsRunning(); },
+                                  kHangMs));
             ExpectRepeaterShown(false, true);
             ExpectDataEnabled();
         }

@@ -51,7 +51,7 @@ protected:
         MakeFrame(version);
         if (setup)
             setup(Sim().Mem());
-        ASSERT_TRUE(PumpUntil([] { return RefreshPending == 0; }, 15000))
+        ASSERT_TRUE(PumpUntil([] { return RefreshPending == 0; }, kHangMs))
             << "the start-up refresh did not run";
         ASSERT_TRUE(Device != nullptr);
         Sim().ClearLog();
@@ -239,9 +239,9 @@ TEST_F(SettingsTest, AutoUpdateOffReadsNothing)
 
     // A reconnect reads no settings either.
     Sim().Unplug();
-    ASSERT_TRUE(PumpUntil([] { return Device == nullptr; }, 3000));
+    ASSERT_TRUE(PumpUntil([] { return Device == nullptr; }, kHangMs));
     Sim().Plug();
-    ASSERT_TRUE(PumpUntil([] { return Device != nullptr && RefreshPending == 0; }, 15000));
+    ASSERT_TRUE(PumpUntil([] { return Device != nullptr && RefreshPending == 0; }, kHangMs));
     EXPECT_EQ(CountCommand(">List Debug"), 0);
     EXPECT_GE(CountCommand(">@"), 2);
     EXPECT_EQ(frame->WxRichTextRX->GetValue().Find(wxT("Pager Parameter")), wxNOT_FOUND);
@@ -253,15 +253,15 @@ TEST_F(SettingsTest, AutoUpdateOffReadsNothing)
 TEST_F(SettingsTest, ReadOnceAfterStartTwiceAfterReconnect)
 {
     MakeFrame("Rufboje RB-K7 V2.3");
-    ASSERT_TRUE(PumpUntil([] { return RefreshPending == 0; }, 15000));
+    ASSERT_TRUE(PumpUntil([] { return RefreshPending == 0; }, kHangMs));
     EXPECT_EQ(CountCommand(">List Debug"), 1);
     EXPECT_EQ(CountCommand(">@"), 2);
 
     Sim().Unplug();
-    ASSERT_TRUE(PumpUntil([] { return Device == nullptr; }, 3000));
+    ASSERT_TRUE(PumpUntil([] { return Device == nullptr; }, kHangMs));
     Sim().ClearLog();
     Sim().Plug();
-    ASSERT_TRUE(PumpUntil([] { return Device != nullptr && RefreshPending == 0; }, 15000));
+    ASSERT_TRUE(PumpUntil([] { return Device != nullptr && RefreshPending == 0; }, kHangMs));
     EXPECT_EQ(CountCommand(">List Debug"), 2);
     EXPECT_EQ(CountCommand(">@"), 2);
     EXPECT_TRUE(Dialogs().empty());

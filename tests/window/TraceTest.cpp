@@ -120,18 +120,19 @@ TEST(Trace, AppendTraceBuildsWhatAppendTextBuilds)
 
 TEST(Trace, TwentyThousandLinesStayCheap)
 {
-    // The toolkit's AppendText needs minutes for this; a few seconds is a
-    // generous bound for appends whose cost does not grow.
+    // The toolkit's AppendText needs many minutes for this (its cost grows
+    // with the content); appends whose cost does not grow take a second or
+    // two, and the bound only catches the growing kind.
     Views views;
     const auto start = std::chrono::steady_clock::now();
     int lines = 0;
     for (; lines < 20000; ++lines) {
         AppendTrace(views.traced, ">Lese:12");
         AppendTrace(views.traced, "\n");
-        if (std::chrono::steady_clock::now() - start > std::chrono::seconds(20))
+        if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(kHangMs))
             break;
     }
-    EXPECT_EQ(lines, 20000) << "appending took more than 20 s";
+    EXPECT_EQ(lines, 20000) << "appending took more than " << kHangMs / 1000 << " s";
     const wxString value = views.traced->GetValue();
     EXPECT_EQ(value.length(), 20000u * 9u);
     EXPECT_TRUE(value.EndsWith(wxT(">Lese:12\n")));

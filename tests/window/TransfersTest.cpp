@@ -7,6 +7,9 @@
 #include <optional>
 
 #include <wx/app.h>
+#include <wx/gauge.h>
+
+#include <gtk/gtk.h>
 
 #include "config/Config.h"
 #include "link/Link.h"
@@ -63,6 +66,34 @@ private:
     bool* gone_;
 };
 
+// The pixel columns of a gauge in which its bar is drawn in the fill colour
+// (clearly blue), as the screen shows it now.
+int DrawnFill(wxWindow* gauge)
+{
+    GtkWidget* w = static_cast<GtkWidget*>(gauge->GetHandle());
+    GtkAllocation a;
+    gtk_widget_get_allocation(w, &a);
+    GdkPixbuf* shot = gdk_pixbuf_get_from_window(gtk_widget_get_window(w), a.x, a.y, a.width,
+                                                 a.height);
+    if (!shot)
+        return -1;
+    const int channels = gdk_pixbuf_get_n_channels(shot);
+    const int stride = gdk_pixbuf_get_rowstride(shot);
+    const guchar* px = gdk_pixbuf_get_pixels(shot);
+    int filled = 0;
+    for (int x = 0; x < gdk_pixbuf_get_width(shot); ++x) {
+        for (int y = 0; y < gdk_pixbuf_get_height(shot); ++y) {
+            const guchar* p = px + y * stride + x * channels;
+            if (p[2] - p[0] > 60) {
+                ++filled;
+                break;
+            }
+        }
+    }
+    g_object_unref(shot);
+    return filled;
+}
+
 } // namespace
 
 class Transfers : public WindowTest {
@@ -74,7 +105,7 @@ protected:
     void Ready(const std::string& version)
     {
         MakeFrame(version);
-        ASSERT_TRUE(PumpUntil([&] { return frame->WxButtonPagerPc->IsEnabled(); }, 5000));
+        ASSERT_TRUE(PumpUntil([&] { return frame->WxButtonPagerPc->IsEnabled(); }, kHangMs));
         Pump(50);
         Sim().SetReplyOverride([this](const std::string& cmd) -> std::optional<std::string> {
             gaugeMax = std::max(gaugeMax, frame->WxGaugeDaten->GetValue());
@@ -514,6 +545,39 @@ TEST_F(Transfers, RemoteDeleteModeSent)
     }
 }
 
+// Every change a run makes reaches the screen before its next command: when
+// each record command of "PC -> Pager" arrives, the gauge is drawn at the
+// value set just before it, not one step behind.
+TEST_F(Transfers, GaugeDrawnBeforeEachCommand)
+{
+    Ready(kK7);
+    wxGauge* gauge = frame->WxGaugeDaten;
+    const int range = gauge->GetRange();
+    ASSERT_EQ(range, 64 + 16);
+    // How the gauge looks at each value, as the event loop draws it; every
+    // step shows.
+    std::vector<int> look = {DrawnFill(gauge)};
+    for (int v = 1; v <= range; ++v) {
+        gauge->SetValue(v);
+        ASSERT_TRUE(PumpUntil([&] { return DrawnFill(gauge) > look.back(); }, kHangMs))
+            << "value " << v << " not drawn";
+        look.push_back(DrawnFill(gauge));
+    }
+    gauge->SetValue(0);
+
+    std::vector<int> drawn;
+    onReply = [&](const std::string& cmd) -> std::optional<std::string> {
+        if (StartsWith(cmd, ">Setze:") || StartsWith(cmd, ">Se-Kueche:"))
+            drawn.push_back(DrawnFill(gauge));
+        return std::nullopt;
+    };
+    Click(frame->WxButtonPcPager);
+    ASSERT_EQ(drawn.size(), size_t(range));
+    for (int i = 0; i < range; ++i)
+        EXPECT_EQ(drawn[i], look[i + 1]) << "record command " << i;
+    EXPECT_EQ(CountTitle(wxT("Erfolg")), 1);
+}
+
 TEST_F(Transfers, CloseDuringTransferDeletesWindowAfterHandler)
 {
     for (bool toPc : {true, false}) {
@@ -535,7 +599,7 @@ TEST_F(Transfers, CloseDuringTransferDeletesWindowAfterHandler)
         EXPECT_GE(CountTitle(wxT("Fehler")), 1);
         onReply = nullptr;
         frame = nullptr;
-        EXPECT_TRUE(PumpUntil([&] { return gone; }, 2000));
+        EXPECT_TRUE(PumpUntil([&] { return gone; }, kHangMs));
     }
 }
 

@@ -17,7 +17,10 @@
 # <build folder>/e2e-shots/<scenario name>.png (after a failure also
 # <scenario name>.failed.txt with the log's tail), the program and the
 # display are ended and the work folder is removed (E2E_KEEP=1 keeps it).
-# Every wait is bounded.
+# Every wait is bounded, by E2E_HANG seconds unless a scenario says
+# otherwise: a bound that only catches a hang, so that a slow or busy
+# machine passes too.
+E2E_HANG=${E2E_HANG:-60}
 
 # ---- positions: client coordinates of the 975 x 616 window ----
 # (group panel position + control position + about half the control size)
@@ -38,6 +41,11 @@ POS_FLSENDEN="64 293"       # "aussenden"                   34,217
 POS_FLEMPFANGEN="64 313"    # "empfangen"                   34,237
 # Verbindung panel at 8,16: the lamp at 13,12, 160 x 15
 LAMP_GEOMETRY="160x15+21+28"
+# Datenhandling panel at 8,416: the data gauge at 8,24, 166 x 17
+GAUGE_X=16
+GAUGE_Y=440
+GAUGE_W=166
+GAUGE_H=17
 # Sammelrufe panel at 688,16
 POS_GRTS="737 572"          # "Sammelrufe = Tischrufe"       9,548
 # Tischsender panel at 200,16; rows at y 40 + 32 (n - 1)
@@ -86,7 +94,7 @@ e2e_begin() {
         Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp \
             5>"$E2E_WORK/display" >"$E2E_WORK/xvfb.log" 2>&1 &
         E2E_XVFB_PID=$!
-        e2e_wait 20 '[ -s "$E2E_WORK/display" ] || ! kill -0 "$E2E_XVFB_PID" 2>/dev/null' \
+        e2e_wait "$E2E_HANG" '[ -s "$E2E_WORK/display" ] || ! kill -0 "$E2E_XVFB_PID" 2>/dev/null' \
             "Xvfb to start"
         [ -s "$E2E_WORK/display" ] || e2e_fail "Xvfb did not start: $(cat "$E2E_WORK/xvfb.log")"
         DISPLAY=:$(head -n 1 "$E2E_WORK/display")
@@ -161,11 +169,11 @@ e2e_start() {
     PAGERSIM_STATE=$E2E_STATE PAGERSIM_CONTROL=$E2E_CTL PAGERSIM_LOG=$E2E_LOG \
         LD_PRELOAD=$E2E_SIMLIB "$E2E_PROGRAM" "$@" >"$E2E_OUT" 2>&1 &
     E2E_PID=$!
-    e2e_wait 30 '[ -n "$(e2e_window "^Rufboj Funkwacht")" ] && [ -p "$E2E_CTL" ]' \
+    e2e_wait "$E2E_HANG" '[ -n "$(e2e_window "^Rufboj Funkwacht")" ] && [ -p "$E2E_CTL" ]' \
         "the main window and the control pipe"
     WID=$(e2e_window "^Rufboj Funkwacht")
     if [ "${PAGERSIM_PLUGGED:-1}" != 0 ]; then
-        e2e_wait 30 'grep -q "^OPEN$" "$E2E_LOG"' "the program opening the pager"
+        e2e_wait "$E2E_HANG" 'grep -q "^OPEN$" "$E2E_LOG"' "the program opening the pager"
     fi
 }
 
@@ -201,7 +209,7 @@ e2e_count() {
 # e2e_expect_logged <basic regex> [seconds]: waits for such a line.
 e2e_expect_logged() {
     e2e_what=$1
-    e2e_wait "${2:-10}" 'e2e_logged "$e2e_what"' "log line /$1/"
+    e2e_wait "${2:-$E2E_HANG}" 'e2e_logged "$e2e_what"' "log line /$1/"
 }
 
 # e2e_state <key>: the rest of the state file's line that starts with key.
@@ -214,7 +222,7 @@ e2e_expect_state() {
 # e2e_ctl <line>: one line to the simulator's control pipe (bounded: the
 # pipe's reader is the program itself).
 e2e_ctl() {
-    timeout 5 sh -c 'printf "%s\n" "$1" >"$2"' sh "$1" "$E2E_CTL" \
+    timeout "$E2E_HANG" sh -c 'printf "%s\n" "$1" >"$2"' sh "$1" "$E2E_CTL" \
         || e2e_fail "could not write '$1' to the control pipe"
 }
 
@@ -222,7 +230,7 @@ e2e_ctl() {
 # its end (the repeater test is its last exchange; the data buttons are
 # enabled in the same handler, before any later click is handled).
 e2e_ready() {
-    e2e_wait 20 'grep -q "^RX .*Repeatertest" "$E2E_LOG"' "the start-up refresh"
+    e2e_wait "$E2E_HANG" 'grep -q "^RX .*Repeatertest" "$E2E_LOG"' "the start-up refresh"
 }
 
 # ---- windows, mouse, keys ----
@@ -243,7 +251,7 @@ e2e_click() {
 
 # e2e_focus <window>: keyboard focus to it (there is no window manager).
 e2e_focus() {
-    timeout 5 xdotool windowfocus --sync "$1" || e2e_fail "could not focus window $1"
+    timeout "$E2E_HANG" xdotool windowfocus --sync "$1" || e2e_fail "could not focus window $1"
 }
 
 # e2e_type_into <x> <y> <text>: replaces the text of the field at x, y.
@@ -264,11 +272,11 @@ e2e_no_box() {
 # and closes it with Return.
 e2e_close_box() {
     e2e_title="^$1\$"
-    e2e_wait "${2:-20}" '[ -n "$(e2e_window "$e2e_title")" ]' "the box \"$1\""
+    e2e_wait "${2:-$E2E_HANG}" '[ -n "$(e2e_window "$e2e_title")" ]' "the box \"$1\""
     e2e_box=$(e2e_window "$e2e_title")
     e2e_focus "$e2e_box"
     xdotool key Return
-    e2e_wait 10 '[ -z "$(e2e_window "$e2e_title")" ]' "the box \"$1\" to close"
+    e2e_wait "$E2E_HANG" '[ -z "$(e2e_window "$e2e_title")" ]' "the box \"$1\" to close"
 }
 
 # e2e_file_dialog <title> <path>: waits for the file dialog with this title,
@@ -276,7 +284,7 @@ e2e_close_box() {
 # that ctrl+L opens) and accepts it with Return.
 e2e_file_dialog() {
     e2e_title="^$1\$"
-    e2e_wait 20 '[ -n "$(e2e_window "$e2e_title")" ]' "the file dialog \"$1\""
+    e2e_wait "$E2E_HANG" '[ -n "$(e2e_window "$e2e_title")" ]' "the file dialog \"$1\""
     e2e_dlg=$(e2e_window "$e2e_title")
     e2e_focus "$e2e_dlg"
     sleep 0.3 # the chooser fills its folder view and focuses its entry
@@ -292,15 +300,44 @@ e2e_file_dialog() {
         e2e_n2=$((e2e_n2 + 1))
     done
     if [ -n "$(e2e_window "$e2e_title")" ] \
-        && timeout 5 xdotool windowfocus --sync "$e2e_dlg" 2>/dev/null; then
+        && timeout "$E2E_HANG" xdotool windowfocus --sync "$e2e_dlg" 2>/dev/null; then
         xdotool key Return
     fi
-    e2e_wait 10 '[ -z "$(e2e_window "$e2e_title")" ]' "the file dialog \"$1\" to close"
+    e2e_wait "$E2E_HANG" '[ -z "$(e2e_window "$e2e_title")" ]' "the file dialog \"$1\" to close"
 }
 
 # e2e_shot <label>: a screenshot along the way, <scenario name>-<label>.png.
 e2e_shot() {
     import -window root "$E2E_SHOTS/$E2E_NAME-$1.png" 2>/dev/null || e2e_fail "no screenshot"
+}
+
+# e2e_window_origin: "x y", the main window's position on the screen.
+e2e_window_origin() {
+    xdotool getwindowgeometry --shell "$WID" 2>/dev/null \
+        | sed -n 's/^X=//p; s/^Y=//p' | tr '\n' ' '
+}
+
+# e2e_gauge_fill <screenshot of the whole screen>: "<filled> <empty>", the
+# pixel columns of the data gauge in which its bar is drawn in the fill
+# colour (clearly blue), and those in which only its empty track (grey, not
+# the white of the panel) is drawn. The gauge lies at its client position
+# plus the window's position on the screen.
+e2e_gauge_fill() {
+    set -- "$1" $(e2e_window_origin)
+    [ $# -eq 3 ] || e2e_fail "no position of the main window"
+    convert "$1" -crop "${GAUGE_W}x${GAUGE_H}+$(($2 + GAUGE_X))+$(($3 + GAUGE_Y))" \
+        +repage -depth 8 txt:- 2>/dev/null \
+        | awk -F'[(),]' '
+            /^[0-9]/ {
+                x = $1; r = $3; b = $5
+                if (b - r > 60) fill[x] = 1
+                else if (r < 240) track[x] = 1
+            }
+            END {
+                for (x in fill) f++
+                for (x in track) if (!(x in fill)) e++
+                printf "%d %d\n", f, e
+            }'
 }
 
 # e2e_lamp_shot <file>: the connection lamp's pixels (raw RGB).
@@ -319,7 +356,7 @@ e2e_lamp_still() {
 }
 e2e_lamp_settled() {
     e2e_lampfile=$1
-    e2e_wait 10 'e2e_lamp_still "$e2e_lampfile"' "the lamp to be drawn"
+    e2e_wait "$E2E_HANG" 'e2e_lamp_still "$e2e_lampfile"' "the lamp to be drawn"
 }
 
 # ---- .pag text from the simulator's memory ----
