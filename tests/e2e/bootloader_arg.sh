@@ -25,7 +25,7 @@ button_after() {
     e2e_mark
     e2e_click $POS_BOOTLOADER
     e2e_click $POS_BATTERIE
-    e2e_wait 10 'e2e_logged "^TX >Bootloader" || e2e_logged "^TX >Setze Debug"' \
+    e2e_wait "$E2E_HANG" 'e2e_logged "^TX >Bootloader" || e2e_logged "^TX >Setze Debug"' \
         "a command from the two clicks"
     if e2e_logged '^TX >Bootloader'; then got=shown; else got=hidden; fi
     [ "$got" = "$want" ] || e2e_fail "arguments [$*]: the button is $got, expected $want"

@@ -202,7 +202,7 @@ bool PasteInto(LimitedTextCtrl* field, const char* utf8)
     const wxString before = field->GetValue();
     field->SetInsertionPointEnd();
     g_signal_emit_by_name(field->GetHandle(), "paste-clipboard");
-    return PumpUntil([&] { return field->GetValue() != before; }, 10000);
+    return PumpUntil([&] { return field->GetValue() != before; }, kHangMs);
 }
 } // namespace
 

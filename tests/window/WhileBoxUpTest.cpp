@@ -31,7 +31,7 @@ protected:
     {
         MakeFrame();
         ASSERT_TRUE(PumpUntil([&] { return frame->WxButtonPagerPc->IsEnabled() && RefreshPending == 0; },
-                              30000));
+                              kHangMs));
         Pump(50);
         Sim().ClearLog();
         ClearDialogs();
@@ -69,7 +69,7 @@ TEST_F(WhileBoxUp, ClosingDuringATransferEndsAllUseOfThePager)
     frame = nullptr; // the window deletes itself
 
     Click(f->WxButtonPagerPc);
-    ASSERT_TRUE(PumpUntil([&] { return !window; }, 20000)) << "the window is deleted";
+    ASSERT_TRUE(PumpUntil([&] { return !window; }, kHangMs)) << "the window is deleted";
     Pump(300); // a reconnect tick would come within 100 ms
 
     EXPECT_GT(commandsAtClose, 0u) << "the close came during the run";
@@ -104,7 +104,7 @@ TEST_F(WhileBoxUp, ReconnectInsideTheConfigurationBoxKeepsTheRunsTexts)
     bool readInside = false;
     OnNextDialog([&] {
         Sim().Plug();
-        readInside = PumpUntil([&] { return PagerName == "Pager:Alt"; }, 20000);
+        readInside = PumpUntil([&] { return PagerName == "Pager:Alt"; }, kHangMs);
     });
 
     Click(frame->WxButtonPcPager);
@@ -144,7 +144,7 @@ TEST_F(WhileBoxUp, ReplugInsideATransferBoxIsFoundAtOnce)
     OnNextDialog([&] {
         Sim().Plug();
         foundInside = PumpUntil([&] { return LampOn(frame) && frame->WxButtonPagerPc->IsEnabled(); },
-                                20000);
+                                kHangMs);
     });
 
     Click(frame->WxButtonPagerPc);
