@@ -146,8 +146,7 @@ void FunkwachtFrm::TearDownLink()
         w->Enable(false);
     WxGaugeDaten->Enable(true);
     SetConnectionState(0);
-    if (!Closing())
-        WxTimerConnect->Start(100, wxTIMER_CONTINUOUS);
+    StartTimer(WxTimerConnect, 100, false);
     Connected = 0;
 }
 

@@ -45,8 +45,7 @@ void FunkwachtFrm::WxTimerConnectTimer(wxTimerEvent& /*event*/)
     DetectPagerModel();
     ApplyTextLimits();
     ReadPagerSettings();
-    if (!Closing()) // the window may have been closed inside the settings box
-        WxTimerStartup->Start(100, wxTIMER_ONE_SHOT);
+    StartTimer(WxTimerStartup, 100, true);
 }
 
 // Switches the pager to its boot loader and lets it go: the tool does not

@@ -37,11 +37,9 @@ void ShowRepeater(FunkwachtFrm* f, bool show)
 // group back in place of the repeater group.
 void FunkwachtFrm::WxTimerStartupTimer(wxTimerEvent& /*event*/)
 {
-    if (Closing())
-        return;
     if (InRefresh()) {
         // Inside the box of a reconnect or refresh: try again after it.
-        WxTimerStartup->StartOnce(100);
+        StartTimer(WxTimerStartup, 100, true);
         return;
     }
     HandlerScope scope(this);
@@ -51,8 +49,7 @@ void FunkwachtFrm::WxTimerStartupTimer(wxTimerEvent& /*event*/)
         ReadPagerSettings();
         ReadRepeaterClock();
         RefreshPending = 0;
-        if (!Closing())
-            WxTimerStartup->StartOnce(5000);
+        StartTimer(WxTimerStartup, 5000, true);
         return;
     }
     ShowRepeater(this, false);

@@ -115,6 +115,12 @@ void FunkwachtFrm::OnClose(wxCloseEvent& /*event*/)
     Destroy();
 }
 
+void FunkwachtFrm::StartTimer(wxTimer* timer, int milliseconds, bool oneShot)
+{
+    if (!closing_)
+        timer->Start(milliseconds, oneShot ? wxTIMER_ONE_SHOT : wxTIMER_CONTINUOUS);
+}
+
 FunkwachtFrm::HandlerScope::HandlerScope(FunkwachtFrm* frame) : frame_(frame)
 {
     ++frame_->handlerDepth_;

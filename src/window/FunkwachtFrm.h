@@ -63,6 +63,9 @@ public:
     // True once the user has closed the window: from then on nothing opens
     // the pager or starts a timer, so no command follows the close.
     bool Closing() const { return closing_; }
+    // Starts (or restarts) one of the window's timers, unless the window is
+    // closing: the close has stopped them for good.
+    void StartTimer(wxTimer* timer, int milliseconds, bool oneShot);
 
     // The reconnect and the start-up refresh hold a RefreshScope. Their error
     // boxes run the event loop; no further refresh starts inside one, so a
