@@ -14,7 +14,7 @@ for target in tests/fuzz/*_fuzz.cpp; do
   name=$(basename "$target" .cpp)
   bin="$OUT/$name"
   clang++ -std=c++17 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-    -Isrc -o "$bin" "$target" $CORE_SOURCES
+    -Isrc -o "$bin" "$target" $CORE_SOURCES $(pkg-config --cflags --libs glib-2.0)
   corpus="$OUT/corpus-$name"
   mkdir -p "$corpus"
   seeds="tests/fuzz/seeds/$name"

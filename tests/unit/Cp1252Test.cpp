@@ -12,11 +12,24 @@ TEST(Cp1252, UmlautsAndEuroConvertBothWays)
     EXPECT_EQ(EncodeCp1252(wide), bytes);
 }
 
-TEST(Cp1252, CharactersOutsideTheCodePageBecomeQuestionMarks)
+TEST(Cp1252, EncodingComposesFirstAndMarksWhatItCannotHold)
 {
-    // One character the code page cannot hold must not empty the whole text.
-    EXPECT_EQ(EncodeCp1252(U"Station \u0142\u4E2D 3"), "Station ?? 3");
-    EXPECT_EQ(EncodeCp1252(U"\U0001F600"), "?");
+    struct Case {
+        std::u32string text;
+        std::string bytes;
+    } cases[] = {
+        // One character the code page cannot hold must not empty the whole text.
+        {U"Station \u0142\u4E2D 3", "Station ?? 3"},
+        {U"\U0001F600", "?"},
+        // Decomposed letters arrive as the code page's own; a combining mark
+        // with no composed form, or alone, cannot be held.
+        {U"Cafe\u0301 A\u0308rger \u212B", "Caf\xE9 \xC4rger \xC5"},
+        {U"x\u0301 \u0301", "x? ?"},
+        // A NUL in the text stays, and composing goes on after it.
+        {std::u32string(U"a\u0308\0o\u0308", 5), std::string("\xE4\0\xF6", 3)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(EncodeCp1252(c.text), c.bytes);
 }
 
 TEST(Cp1252, UndefinedBytesAreTheControlCharactersOfTheirNumber)
