@@ -278,6 +278,28 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes)
     return ok;
 }
 
+std::FILE* OpenPagFile(const std::string& path)
+{
+    // Looked at before it is opened, so that no device is opened at all (a
+    // tape rewinds on open), and again once it is open, for a file swapped
+    // in between. The open does not wait for a FIFO's writer.
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return nullptr;
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        close(fd);
+        return nullptr;
+    }
+    std::FILE* file = fdopen(fd, "rb");
+    if (!file)
+        close(fd);
+    return file;
+}
+
 bool ReadPagPiece(std::FILE* file, std::string& line)
 {
     line.clear();

@@ -42,6 +42,11 @@ std::string WritePagFile(const PagSettings& settings, const CallEntry* entries,
 // failure the temporary file is removed and false returned.
 bool ReplaceFileContents(const std::string& path, const std::string& bytes);
 
+// Opens the file at `path` for reading, only when it is a regular file: a
+// FIFO, a device or a socket would block the window or never end. Never
+// blocks. Null when it cannot be opened or is no regular file.
+std::FILE* OpenPagFile(const std::string& path);
+
 // One line as fgets delivers it with a buffer of 512 bytes from a file read
 // in text mode: at most 511 characters, ending after the first line end.
 // CR LF and LF are line ends, both delivered as a single LF; a CR not

@@ -122,7 +122,7 @@ void FunkwachtFrm::WxButtonOeffnenClick(wxCommandEvent& /*event*/)
     SlotCounters slots;
     if (WxOpenFileDialog->ShowModal() != wxID_OK)
         return;
-    std::FILE* file = std::fopen(WxOpenFileDialog->GetPath().fn_str(), "rb");
+    std::FILE* file = OpenPagFile(std::string(WxOpenFileDialog->GetPath().fn_str()));
     if (!file)
         return;
     std::string raw;

@@ -15,7 +15,9 @@
 #include <grp.h>
 #include <pwd.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -408,6 +410,44 @@ TEST(PagFile, TabsAndLineBreaksInTextsAreWrittenAsBlanks)
         EXPECT_EQ(l.numbers[0], rows[k].key) << k;
         EXPECT_EQ(l.numbers[1], rows[k].station) << k;
     }
+}
+
+TEST(PagFile, OnlyARegularFileIsOpenedAndNothingBlocks)
+{
+    const std::string dir = MakeTempDir();
+    WriteAll(dir + "/a.pag", "Batterie:1\r\n");
+    ASSERT_EQ(symlink("a.pag", (dir + "/link.pag").c_str()), 0);
+    ASSERT_EQ(mkfifo((dir + "/fifo.pag").c_str(), 0644), 0);
+    ASSERT_EQ(symlink("/dev/zero", (dir + "/zero.pag").c_str()), 0);
+    ASSERT_EQ(mkdir((dir + "/ordner.pag").c_str(), 0755), 0);
+    const std::string sock = dir + "/sock.pag";
+    const int s = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(s, 0);
+    sockaddr_un addr = {};
+    addr.sun_family = AF_UNIX;
+    std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", sock.c_str());
+    ASSERT_EQ(bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_EQ(listen(s, 1), 0);
+
+    struct Case {
+        const char* name;
+        bool opens;
+    } cases[] = {
+        {"a.pag", true},     {"link.pag", true},    {"fifo.pag", false}, {"zero.pag", false},
+        {"ordner.pag", false}, {"sock.pag", false}, {"fehlt.pag", false},
+    };
+    for (const Case& c : cases) {
+        std::FILE* f = OpenPagFile(dir + "/" + c.name);
+        EXPECT_EQ(f != nullptr, c.opens) << c.name;
+        if (!f)
+            continue;
+        std::string line;
+        EXPECT_TRUE(ReadPagPiece(f, line)) << c.name;
+        EXPECT_EQ(line, "Batterie:1\n") << c.name;
+        std::fclose(f);
+    }
+    close(s);
+    RemoveTree(dir);
 }
 
 TEST(PagFile, ReplaceWritesTheWholeFile)

@@ -531,6 +531,13 @@ TEST_F(PagFileTest, CancelOrUnopenableFileChangesNothing)
     // A name in the folder that leads nowhere: the dialog offers it, opening fails.
     ASSERT_EQ(symlink((dir + "/nirgends").c_str(), (dir + "/verweis.pag").c_str()), 0);
     Load(dir + "/verweis.pag");
+    // Names that are no file: a FIFO nobody writes would block for good, a
+    // device never ends. Both end the open at once, as a file that cannot be
+    // opened does.
+    ASSERT_EQ(mkfifo((dir + "/x.pag").c_str(), 0644), 0);
+    ASSERT_EQ(symlink("/dev/zero", (dir + "/z.pag").c_str()), 0);
+    Load(dir + "/x.pag");
+    Load(dir + "/z.pag");
     EXPECT_EQ(Boxes(), 0u);
     ExpectSame(before, Take(frame));
     EXPECT_STREQ(EntryTable[0].text, before.entries[0].text); // the typed text not yet stored
@@ -540,7 +547,7 @@ TEST_F(PagFileTest, CancelOrUnopenableFileChangesNothing)
     Click(frame->WxButtonSpeichern);
     EXPECT_STREQ(EntryTable[0].text, "getippt");
     EXPECT_EQ(Boxes(), 0u);
-    EXPECT_EQ(DirNames(dir), std::vector<std::string>{"verweis.pag"});
+    EXPECT_EQ(DirNames(dir), (std::vector<std::string>{"verweis.pag", "x.pag", "z.pag"}));
 }
 
 TEST_F(PagFileTest, FailedSaveKeepsTheOldFileAndSaysSo)
