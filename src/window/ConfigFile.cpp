@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include <gtk/gtk.h>
+#include <wx/filedlg.h>
+
 #include "config/Config.h"
 #include "config/PagFile.h"
 #include "link/Trace.h"
@@ -16,6 +19,23 @@
 #include "window/TextConv.h"
 
 namespace {
+// The path the user picked in a file dialog, byte for byte as the file
+// system names it. The toolkit turns the chooser's file name into text and
+// gives an empty path for a name that is not UTF-8 (a Latin-1 name from old
+// media); GTK's chooser hands out the name's own bytes.
+std::string ChosenPath(wxFileDialog* dialog)
+{
+    GtkWidget* widget = static_cast<GtkWidget*>(dialog->GetHandle());
+    if (widget && GTK_IS_FILE_CHOOSER(widget)) {
+        if (gchar* name = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(widget))) {
+            const std::string path(name);
+            g_free(name);
+            return path;
+        }
+    }
+    return std::string(dialog->GetPath().fn_str());
+}
+
 // The setting lines from the tables and the check boxes as they stand,
 // hidden or disabled ones included.
 PagSettings CollectSettings(FunkwachtFrm* f)
@@ -103,7 +123,7 @@ void FunkwachtFrm::WxButtonSpeichernClick(wxCommandEvent& /*event*/)
     ReadEntryPage();
     if (WxSaveFileDialog->ShowModal() != wxID_OK)
         return;
-    const std::string path(WxSaveFileDialog->GetPath().fn_str());
+    const std::string path = ChosenPath(WxSaveFileDialog);
     const std::string bytes = WritePagFile(CollectSettings(this), EntryTable,
                                            std::min<uint32_t>(EntryCount, kMaxEntries),
                                            GroupCallTable);
@@ -122,7 +142,7 @@ void FunkwachtFrm::WxButtonOeffnenClick(wxCommandEvent& /*event*/)
     SlotCounters slots;
     if (WxOpenFileDialog->ShowModal() != wxID_OK)
         return;
-    std::FILE* file = OpenPagFile(std::string(WxOpenFileDialog->GetPath().fn_str()));
+    std::FILE* file = OpenPagFile(ChosenPath(WxOpenFileDialog));
     if (!file)
         return;
     std::string raw;

@@ -24,7 +24,12 @@
 
 namespace {
 std::vector<CaughtDialog> g_dialogs;
-std::deque<std::string> g_fileAnswers;
+struct FileAnswer {
+    std::string path;
+    bool shown = false;
+};
+std::deque<FileAnswer> g_fileAnswers;
+wxFileDialog* g_shownFileDialog = nullptr;
 std::function<void()> g_onNextDialog;
 int g_keepBoxesUpMs = 0;
 constexpr int kMaxKeptDepth = 4;
@@ -37,13 +42,18 @@ int g_maxBoxDepth = 0;
 // no path); a save dialog must be able to reach the folder.
 void PutPathIntoChooser(wxFileDialog* dialog, const std::string& path)
 {
-    dialog->SetPath(wxString::FromUTF8(path));
+    // A name that is not UTF-8 (Latin-1 from old media) cannot be text: it
+    // goes to the chooser as the file system's bytes only.
+    const bool utf8 = g_utf8_validate(path.data(), static_cast<gssize>(path.size()), nullptr);
+    if (utf8)
+        dialog->SetPath(wxString::FromUTF8(path));
     GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog->m_widget);
     const bool save = gtk_file_chooser_get_action(chooser) == GTK_FILE_CHOOSER_ACTION_SAVE;
     gtk_file_chooser_unselect_all(chooser);
     gtk_file_chooser_set_filename(chooser, path.c_str());
-    if (save)
-        gtk_file_chooser_set_current_name(chooser, path.substr(path.rfind('/') + 1).c_str());
+    const std::string name = path.substr(path.rfind('/') + 1);
+    if (save && g_utf8_validate(name.data(), static_cast<gssize>(name.size()), nullptr))
+        gtk_file_chooser_set_current_name(chooser, name.c_str());
     const bool reachable = save || access(path.c_str(), F_OK) == 0;
     const auto end = std::chrono::steady_clock::now() +
                      std::chrono::milliseconds(reachable ? kHangMs : 300);
@@ -92,16 +102,33 @@ protected:
             return wxID_OK;
         }
         if (auto* file = dynamic_cast<wxFileDialog*>(dialog)) {
+            // A file dialog shown for real passes the hook twice: in its own
+            // ShowModal and in the dialog's underneath.
+            if (file == g_shownFileDialog) {
+                g_shownFileDialog = nullptr;
+                return wxID_NONE;
+            }
             d.fileDialog = true;
             d.text = file->GetMessage();
             g_dialogs.push_back(d);
             if (g_fileAnswers.empty())
                 return wxID_CANCEL;
-            std::string path = g_fileAnswers.front();
+            const FileAnswer answer = g_fileAnswers.front();
             g_fileAnswers.pop_front();
-            if (path.empty())
+            if (answer.path.empty())
                 return wxID_CANCEL;
-            PutPathIntoChooser(file, path);
+            if (answer.shown) {
+                // The dialog runs for real; once its loop runs, the path is
+                // put in and accepted as the user's click on its button is,
+                // and the toolkit's own answer handling follows.
+                g_shownFileDialog = file;
+                wxTheApp->CallAfter([file, answer] {
+                    PutPathIntoChooser(file, answer.path);
+                    gtk_dialog_response(GTK_DIALOG(file->m_widget), GTK_RESPONSE_ACCEPT);
+                });
+                return wxID_NONE;
+            }
+            PutPathIntoChooser(file, answer.path);
             return wxID_OK;
         }
         ADD_FAILURE() << "unexpected modal dialog " << d.title;
@@ -126,7 +153,8 @@ void ClearDialogs()
     g_dialogs.clear();
     g_maxBoxDepth = g_boxDepth;
 }
-void QueueFileAnswer(const std::string& path) { g_fileAnswers.push_back(path); }
+void QueueFileAnswer(const std::string& path) { g_fileAnswers.push_back({path, false}); }
+void QueueShownFileAnswer(const std::string& path) { g_fileAnswers.push_back({path, true}); }
 void OnNextDialog(std::function<void()> fn) { g_onNextDialog = std::move(fn); }
 void KeepBoxesUp(int ms) { g_keepBoxesUpMs = ms; }
 int MaxBoxDepth() { return g_maxBoxDepth; }

@@ -27,6 +27,10 @@ void ClearDialogs();
 // Answers for the next file dialogs, in order: a path accepts, "" cancels.
 // Without a queued answer a file dialog is cancelled.
 void QueueFileAnswer(const std::string& path);
+// The same, with the file dialog shown for real: the path is put into GTK's
+// chooser while the dialog runs and accepted as a click on its button, so
+// the toolkit's own handling of the answer runs too.
+void QueueShownFileAnswer(const std::string& path);
 // Runs `fn` inside the next modal box (before it returns), e.g. to click
 // something while the box is open.
 void OnNextDialog(std::function<void()> fn);

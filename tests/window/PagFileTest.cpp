@@ -550,6 +550,38 @@ TEST_F(PagFileTest, CancelOrUnopenableFileChangesNothing)
     EXPECT_EQ(DirNames(dir), (std::vector<std::string>{"verweis.pag", "x.pag", "z.pag"}));
 }
 
+TEST_F(PagFileTest, NamesThatAreNotUtf8AreOpenedAndSaved)
+{
+    ASSERT_NO_FATAL_FAILURE(Open("Rufboje RB-K7 V2.3", 21));
+    // Latin-1 names, as old media carry them: a file and a folder.
+    const std::string file = dir + "/B\xe4r.pag";
+    WriteAll(file, "Pagername:B\xe4r\r\nBatterie:1\r\n");
+    const std::string folder = dir + "/Gr\xfc\xdf" "e";
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    const std::vector<std::string> cwdBefore = DirNames(".");
+
+    // Through the real dialogs, with the toolkit's handling of the answer.
+    QueueShownFileAnswer(file);
+    Click(frame->WxButtonOeffnen);
+    EXPECT_EQ(PagerName, "B\xe4r");
+    EXPECT_EQ(frame->WxEditPagername->GetValue(), wxString::FromUTF8("Bär"));
+    EXPECT_TRUE(frame->WxCheckBoxBatteriespannung->GetValue());
+
+    QueueShownFileAnswer(folder + "/neu.pag");
+    Click(frame->WxButtonSpeichern);
+    EXPECT_EQ(ReadAll(folder + "/neu.pag").substr(0, 15), "Pagername:B\xe4r\r\n");
+
+    // Saving over a file in that folder.
+    frame->WxEditPagername->ChangeValue(wxString::FromUTF8("Bär 2"));
+    Save(folder + "/neu.pag");
+    EXPECT_EQ(ReadAll(folder + "/neu.pag").substr(0, 17), "Pagername:B\xe4r 2\r\n");
+
+    EXPECT_EQ(Boxes(), 0u);
+    EXPECT_EQ(DirNames(dir), (std::vector<std::string>{"B\xe4r.pag", "Gr\xfc\xdf" "e"}));
+    EXPECT_EQ(DirNames(folder), std::vector<std::string>{"neu.pag"});
+    EXPECT_EQ(DirNames("."), cwdBefore); // nothing made where the program runs
+}
+
 TEST_F(PagFileTest, FailedSaveKeepsTheOldFileAndSaysSo)
 {
     ASSERT_NO_FATAL_FAILURE(Open("Rufboje RB-K7 V2.3", 21));
