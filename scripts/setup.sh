@@ -5,7 +5,7 @@ set -e
 PKGS="build-essential cmake pkg-config git \
 libwxgtk3.2-dev libgtk-3-dev libhidapi-dev \
 libgtest-dev libgmock-dev googletest libbenchmark-dev \
-clang libclang-rt-14-dev \
+clang libclang-rt-14-dev acl \
 xvfb xauth xdotool imagemagick x11-utils fonts-dejavu-extra"
 missing=""
 for p in $PKGS; do

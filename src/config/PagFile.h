@@ -33,15 +33,6 @@ int PagChargeDigit(bool chargeReception, bool stayOn);
 std::string WritePagFile(const PagSettings& settings, const CallEntry* entries,
                          uint32_t entryCount, const GroupCallEntry* rows);
 
-// Puts `bytes` at `path` so that the old file stays whole unless all of the
-// new one was written: writes a temporary file beside it and renames it into
-// place. The new file keeps the old one's mode and, where the process may,
-// its owner and group; a symbolic link stays and its target is replaced. A
-// file the user may not write is not replaced (false). In a folder where no
-// file can be made, a file the user may write is written in place. On
-// failure the temporary file is removed and false returned.
-bool ReplaceFileContents(const std::string& path, const std::string& bytes);
-
 // Opens the file at `path` for reading, only when it is a regular file: a
 // FIFO, a device or a socket would block the window or never end. Never
 // blocks. Null when it cannot be opened or is no regular file.

@@ -10,6 +10,7 @@
 #include <wx/filedlg.h>
 
 #include "config/Config.h"
+#include "config/FileReplace.h"
 #include "config/PagFile.h"
 #include "link/Trace.h"
 #include "protocol/SettingsApply.h"

@@ -22,19 +22,6 @@
 #include "../common/Files.h"
 
 namespace {
-std::vector<std::string> DirNames(const std::string& dir)
-{
-    std::vector<std::string> names;
-    if (DIR* d = opendir(dir.c_str())) {
-        while (dirent* e = readdir(d))
-            if (std::strcmp(e->d_name, ".") && std::strcmp(e->d_name, ".."))
-                names.push_back(e->d_name);
-        closedir(d);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // Everything the file reader may change, to compare before and after.
 struct State {
     CallEntry entries[kMaxEntries];
@@ -601,6 +588,20 @@ TEST_F(PagFileTest, FailedSaveKeepsTheOldFileAndSaysSo)
     EXPECT_EQ(Dialogs().back().text, wxT("Die Datei konnte nicht gespeichert werden."));
     EXPECT_EQ(ReadAll(path), old);
     EXPECT_EQ(DirNames(dir), std::vector<std::string>{"alt.pag"});
+
+    // The same for a file with a second name, which is written in place.
+    const std::string second = dir + "/zweit.pag";
+    ASSERT_EQ(link(path.c_str(), second.c_str()), 0);
+    ClearDialogs();
+    {
+        FileSizeLimit limit(200);
+        Save(path);
+    }
+    ASSERT_EQ(Boxes(), 1u);
+    EXPECT_EQ(Dialogs().back().text, wxT("Die Datei konnte nicht gespeichert werden."));
+    EXPECT_EQ(ReadAll(path), old);
+    EXPECT_EQ(ReadAll(second), old);
+    ASSERT_EQ(unlink(second.c_str()), 0);
 
     // A target that is a folder.
     mkdir((dir + "/ordner").c_str(), 0755);

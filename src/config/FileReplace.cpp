@@ -1,0 +1,298 @@
+#include "config/FileReplace.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <vector>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+namespace {
+// The file that saving to `path` writes: `path` itself, or for a symbolic
+// link the file at the end of its chain, which need not exist yet (realpath
+// would fail for it), so that the link stays a link. False for a chain that
+// does not end.
+bool SaveTarget(const std::string& path, std::string& target)
+{
+    target = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st;
+        if (lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return true;
+        char buf[PATH_MAX];
+        const ssize_t n = readlink(target.c_str(), buf, sizeof buf);
+        if (n <= 0 || static_cast<size_t>(n) >= sizeof buf)
+            return false;
+        const std::string link(buf, static_cast<size_t>(n));
+        // A relative link counts from the folder that holds it.
+        const size_t slash = target.rfind('/');
+        target = link[0] == '/' || slash == std::string::npos ? link
+                                                              : target.substr(0, slash + 1) + link;
+    }
+    return false;
+}
+
+// Whether the user may write the existing file. access() asks the kernel
+// (ACLs and read-only mounts included), but grants root every file; so for
+// root the owner's write bit decides, and a write-protected file stays
+// protected also when the tool runs as root.
+bool MayWrite(const std::string& target, const struct stat& st)
+{
+    if (access(target.c_str(), W_OK) != 0)
+        return false;
+    return geteuid() != 0 || (st.st_mode & S_IWUSR) != 0;
+}
+
+// Writes all of `bytes` at `offset`; `done` says how many were written.
+bool WriteAllAt(int fd, const char* bytes, size_t size, off_t offset, size_t& done)
+{
+    done = 0;
+    while (done < size) {
+        const ssize_t w = pwrite(fd, bytes + done, size - done, offset + static_cast<off_t>(done));
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w <= 0)
+            return false;
+        done += static_cast<size_t>(w);
+    }
+    return true;
+}
+
+// Reaching the disk is part of success; a file system that cannot sync at
+// all does not count as a failure.
+bool Synced(int fd) { return fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP; }
+
+// All of an open file's bytes.
+bool ReadAllOf(int fd, std::string& out)
+{
+    out.clear();
+    char buf[8192];
+    for (off_t offset = 0;;) {
+        const ssize_t n = pread(fd, buf, sizeof buf, offset);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return true;
+        out.append(buf, static_cast<size_t>(n));
+        offset += n;
+    }
+}
+
+// The names of a file's extended attributes (the access control list is
+// one of them); none where the file system keeps none. False when they
+// cannot be read.
+bool XattrNames(const std::string* path, int fd, std::vector<std::string>& names)
+{
+    names.clear();
+    std::vector<char> buf;
+    for (int tries = 0; tries < 8; ++tries) {
+        const ssize_t size = path ? listxattr(path->c_str(), nullptr, 0) : flistxattr(fd, nullptr, 0);
+        if (size < 0)
+            return errno == ENOTSUP;
+        buf.resize(static_cast<size_t>(size) + 1);
+        const ssize_t got = path ? listxattr(path->c_str(), buf.data(), buf.size())
+                                 : flistxattr(fd, buf.data(), buf.size());
+        if (got < 0 && errno == ERANGE)
+            continue; // grew in between
+        if (got < 0)
+            return false;
+        for (ssize_t i = 0; i < got;) {
+            const std::string name(buf.data() + i);
+            if (!name.empty())
+                names.push_back(name);
+            i += static_cast<ssize_t>(name.size()) + 1;
+        }
+        return true;
+    }
+    return false;
+}
+
+// Gives the new file exactly the extended attributes of the old one. False
+// when one cannot be read, given or taken away.
+bool CopyXattrs(const std::string& from, int to)
+{
+    std::vector<std::string> names, have;
+    if (!XattrNames(&from, -1, names) || !XattrNames(nullptr, to, have))
+        return false;
+    for (const std::string& name : names) {
+        std::vector<char> value;
+        ssize_t size = getxattr(from.c_str(), name.c_str(), nullptr, 0);
+        if (size < 0)
+            return false;
+        value.resize(static_cast<size_t>(size) + 1);
+        size = getxattr(from.c_str(), name.c_str(), value.data(), value.size());
+        if (size < 0 || fsetxattr(to, name.c_str(), value.data(), static_cast<size_t>(size), 0) != 0)
+            return false;
+    }
+    // What the new file got from its folder (a default ACL) and the old one
+    // does not have.
+    for (const std::string& name : have)
+        if (std::find(names.begin(), names.end(), name) == names.end() &&
+            fremovexattr(to, name.c_str()) != 0)
+            return false;
+    return true;
+}
+
+// The inode flags (append-only, no-dump, no copy-on-write, ...) of a file; 0
+// where the file system has none.
+bool InodeFlags(int fd, int& flags)
+{
+    flags = 0;
+    if (ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0)
+        return true;
+    return errno == ENOTTY || errno == ENOTSUP || errno == EINVAL;
+}
+
+// Whether the flags of the old file at `target` are those of the new one.
+bool SameFlags(const std::string& target, int fd)
+{
+    const int old = open(target.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+    if (old < 0)
+        return false;
+    int a = 0, b = 0;
+    const bool same = InodeFlags(old, a) && InodeFlags(fd, b) && a == b;
+    close(old);
+    return same;
+}
+
+enum class Outcome { Saved, Failed, InPlace };
+
+// Writes a new file beside `target` and renames it into its place, where
+// the new file can be all that the old one was: one name only, and the
+// owner, group, mode, extended attributes and flags of the old file. The
+// old file is never touched before the rename. InPlace where it cannot.
+Outcome ReplaceByRename(const std::string& target, const struct stat& st, const std::string& bytes)
+{
+    if (st.st_nlink != 1)
+        return Outcome::InPlace; // a hard link would keep the old content
+    // A short name: a long file name plus a suffix could exceed the longest
+    // name the folder allows.
+    const size_t slash = target.rfind('/');
+    std::string tmp = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) +
+                      ".pag-XXXXXX";
+    const int fd = mkostemp(&tmp[0], O_CLOEXEC);
+    if (fd < 0)
+        return Outcome::InPlace; // a folder in which no file can be made
+    auto giveUp = [&](Outcome outcome) {
+        close(fd);
+        unlink(tmp.c_str());
+        return outcome;
+    };
+    // Owner first: a change of owner clears set-id bits of the mode. Only
+    // root, or the owner giving a group of its own, may give them.
+    struct stat now;
+    if (fstat(fd, &now) != 0)
+        return giveUp(Outcome::InPlace);
+    if ((now.st_uid != st.st_uid || now.st_gid != st.st_gid) &&
+        fchown(fd, st.st_uid, st.st_gid) != 0)
+        return giveUp(Outcome::InPlace);
+    if (fchmod(fd, st.st_mode & 07777) != 0 || !CopyXattrs(target, fd) || !SameFlags(target, fd))
+        return giveUp(Outcome::InPlace);
+    if (fstat(fd, &now) != 0 || now.st_uid != st.st_uid || now.st_gid != st.st_gid ||
+        (now.st_mode & 07777) != (st.st_mode & 07777))
+        return giveUp(Outcome::InPlace);
+
+    size_t done = 0;
+    if (!WriteAllAt(fd, bytes.data(), bytes.size(), 0, done) || !Synced(fd))
+        return giveUp(Outcome::Failed);
+    if (close(fd) != 0) {
+        unlink(tmp.c_str());
+        return Outcome::Failed;
+    }
+    if (rename(tmp.c_str(), target.c_str()) != 0) {
+        const int err = errno;
+        unlink(tmp.c_str());
+        // A folder that refuses the rename (sticky, like /tmp) may still let
+        // the user write the file itself.
+        return err == EPERM || err == EACCES ? Outcome::InPlace : Outcome::Failed;
+    }
+    return Outcome::Saved;
+}
+
+// Writes the file itself, so that it stays the same file. The space the new
+// content needs is reserved first: where the disk, the quota or the
+// file-size limit has no room, the file is left untouched. The old bytes are
+// kept in memory and put back if a write still fails.
+bool WriteInPlace(const std::string& target, const struct stat& st, const std::string& bytes)
+{
+    int fd = open(target.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+    // A file the user may write but not read: its old bytes cannot be kept,
+    // the reservation still guards it.
+    const bool keepOld = fd >= 0 || errno != EACCES;
+    if (fd < 0 && !keepOld)
+        fd = open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return false;
+    struct stat now;
+    std::string old;
+    if (fstat(fd, &now) != 0 || !S_ISREG(now.st_mode) || now.st_dev != st.st_dev ||
+        now.st_ino != st.st_ino || (keepOld && !ReadAllOf(fd, old))) {
+        close(fd); // swapped for another file in between, or unreadable
+        return false;
+    }
+    if (!bytes.empty() &&
+        fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes.size())) != 0 &&
+        (errno == ENOSPC || errno == EDQUOT || errno == EFBIG)) {
+        close(fd);
+        return false;
+    }
+    // Other refusals of the reservation (a file system that cannot reserve)
+    // leave the kept bytes as the guard.
+    size_t done = 0;
+    const bool ok = WriteAllAt(fd, bytes.data(), bytes.size(), 0, done) &&
+                    ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && Synced(fd);
+    if (!ok && keepOld) {
+        // Only the bytes written over need to come back; the length goes
+        // back to the old one.
+        size_t back = 0;
+        WriteAllAt(fd, old.data(), std::min(done, old.size()), 0, back);
+        if (ftruncate(fd, static_cast<off_t>(old.size())) == 0)
+            Synced(fd);
+    }
+    return close(fd) == 0 && ok;
+}
+
+// A file that did not exist: made anew, and removed again if it could not
+// be written whole.
+bool WriteNewFile(const std::string& target, const std::string& bytes)
+{
+    const int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd < 0)
+        return false;
+    size_t done = 0;
+    bool ok = WriteAllAt(fd, bytes.data(), bytes.size(), 0, done) && Synced(fd);
+    if (close(fd) != 0)
+        ok = false;
+    if (!ok)
+        unlink(target.c_str());
+    return ok;
+}
+} // namespace
+
+bool ReplaceFileContents(const std::string& path, const std::string& bytes)
+{
+    std::string target;
+    if (path.empty() || !SaveTarget(path, target))
+        return false;
+    struct stat st;
+    if (stat(target.c_str(), &st) != 0)
+        return errno == ENOENT && WriteNewFile(target, bytes);
+    if (!S_ISREG(st.st_mode) || !MayWrite(target, st))
+        return false;
+    switch (ReplaceByRename(target, st, bytes)) {
+    case Outcome::Saved:
+        return true;
+    case Outcome::Failed:
+        return false;
+    case Outcome::InPlace:
+        break;
+    }
+    return WriteInPlace(target, st, bytes);
+}

@@ -1,0 +1,460 @@
+// Saving over real files: the saved file keeps the identity of the one it
+// replaces, and a save that cannot complete leaves the old bytes.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include "config/FileReplace.h"
+
+#include "../common/Files.h"
+
+TEST(FileReplace, WritesTheWholeFile)
+{
+    const std::string dir = MakeTempDir();
+    const std::string path = dir + "/a.pag";
+    EXPECT_TRUE(ReplaceFileContents(path, "new\r\n"));
+    EXPECT_EQ(ReadAll(path), "new\r\n");
+    WriteAll(path, std::string(5000, 'o'));
+    chmod(path.c_str(), 0640);
+    EXPECT_TRUE(ReplaceFileContents(path, "short"));
+    EXPECT_EQ(ReadAll(path), "short");
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(DirNames(dir), std::vector<std::string>{"a.pag"});
+
+    // A name of the longest length the folder allows.
+    const std::string longName = dir + "/" + std::string(251, 'l') + ".pag";
+    EXPECT_TRUE(ReplaceFileContents(longName, "lang"));
+    EXPECT_EQ(ReadAll(longName), "lang");
+    unlink(longName.c_str());
+    unlink(path.c_str());
+    rmdir(dir.c_str());
+}
+
+TEST(FileReplace, FailedReplaceKeepsTheOldFile)
+{
+    const std::string dir = MakeTempDir();
+    const std::string path = dir + "/old.pag";
+    const std::string old(300, 'o');
+    WriteAll(path, old);
+
+    // A write error part way through: the file size limit stops the write.
+    bool ok = true;
+    {
+        FileSizeLimit limit(100);
+        ASSERT_TRUE(limit.Active());
+        ok = ReplaceFileContents(path, std::string(5000, 'n'));
+    }
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(ReadAll(path), old);
+    EXPECT_EQ(DirNames(dir), std::vector<std::string>{"old.pag"});
+
+    // A folder that does not exist, a folder that is a file, a directory as target.
+    EXPECT_FALSE(ReplaceFileContents(dir + "/missing/x.pag", "x"));
+    EXPECT_FALSE(ReplaceFileContents(path + "/x.pag", "x"));
+    EXPECT_EQ(ReadAll(path), old);
+    mkdir((dir + "/sub").c_str(), 0755);
+    EXPECT_FALSE(ReplaceFileContents(dir + "/sub", "x"));
+    struct stat st;
+    ASSERT_EQ(stat((dir + "/sub").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(DirNames(dir).size(), 2u);
+
+    rmdir((dir + "/sub").c_str());
+    unlink(path.c_str());
+    rmdir(dir.c_str());
+}
+
+TEST(FileReplace, KeepsModeOwnerAndLinks)
+{
+    const std::string dir = MakeTempDir();
+    // Mode, and owner and group where the process may give them: root saving
+    // a user's file gives it back to the user.
+    const std::string path = dir + "/eigen.pag";
+    WriteAll(path, "alt");
+    ASSERT_EQ(chmod(path.c_str(), 0604), 0);
+    uid_t uid = geteuid();
+    gid_t gid = getegid();
+    if (uid == 0) {
+        uid = Nobody().uid;
+        gid = Nobody().gid;
+        ASSERT_EQ(chown(path.c_str(), uid, gid), 0);
+    }
+    EXPECT_TRUE(ReplaceFileContents(path, "neu"));
+    EXPECT_EQ(ReadAll(path), "neu");
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0604u);
+    EXPECT_EQ(st.st_uid, uid);
+    EXPECT_EQ(st.st_gid, gid);
+
+    // Symbolic links stay; the file at the end of the chain is replaced, also
+    // one that does not exist yet.
+    const std::string sub = dir + "/ziel";
+    ASSERT_EQ(mkdir(sub.c_str(), 0755), 0);
+    WriteAll(sub + "/z.pag", "alt");
+    ASSERT_EQ(chmod((sub + "/z.pag").c_str(), 0640), 0);
+    ASSERT_EQ(symlink("ziel/z.pag", (dir + "/link.pag").c_str()), 0);
+    ASSERT_EQ(symlink("link.pag", (dir + "/link2.pag").c_str()), 0);
+    ASSERT_EQ(symlink((sub + "/neu.pag").c_str(), (dir + "/neu-link.pag").c_str()), 0);
+    EXPECT_TRUE(ReplaceFileContents(dir + "/link2.pag", "\xFC" "ber zwei"));
+    EXPECT_TRUE(ReplaceFileContents(dir + "/neu-link.pag", "neu"));
+    EXPECT_TRUE(IsLink(dir + "/link.pag"));
+    EXPECT_TRUE(IsLink(dir + "/link2.pag"));
+    EXPECT_TRUE(IsLink(dir + "/neu-link.pag"));
+    EXPECT_EQ(ReadAll(sub + "/z.pag"), "\xFC" "ber zwei");
+    EXPECT_EQ(ModeOf(sub + "/z.pag"), 0640u);
+    EXPECT_EQ(ReadAll(sub + "/neu.pag"), "neu");
+    EXPECT_EQ(DirNames(sub), (std::vector<std::string>{"neu.pag", "z.pag"}));
+
+    // A link chain that never ends.
+    ASSERT_EQ(symlink("kreis.pag", (dir + "/kreis.pag").c_str()), 0);
+    EXPECT_FALSE(ReplaceFileContents(dir + "/kreis.pag", "x"));
+    EXPECT_TRUE(IsLink(dir + "/kreis.pag"));
+    RemoveTree(dir);
+}
+
+TEST(FileReplace, WriteProtectedFilesAndLockedFolders)
+{
+    const std::string dir = MakeTempDir();
+    // Root passes the kernel's check; the protection holds all the same.
+    const std::string own = dir + "/schutz.pag";
+    WriteAll(own, "alt");
+    ASSERT_EQ(chmod(own.c_str(), 0444), 0);
+    EXPECT_FALSE(ReplaceFileContents(own, "neu"));
+    EXPECT_EQ(ReadAll(own), "alt");
+    ASSERT_EQ(unlink(own.c_str()), 0);
+
+    // As a user who is not root, in a folder of the user's own.
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(dir.c_str(), Nobody().uid, Nobody().gid), 0);
+    }
+    const std::string failures = InChildAsUser([&dir] {
+        std::string bad;
+        auto expect = [&bad](bool ok, const char* what) {
+            if (!ok)
+                bad += std::string(what) + "\n";
+        };
+        const std::string prot = dir + "/schutz.pag";
+        WriteAll(prot, "alt");
+        chmod(prot.c_str(), 0444);
+        expect(!ReplaceFileContents(prot, "neu"), "a write-protected file was replaced");
+        expect(ReadAll(prot) == "alt", "the write-protected file changed");
+        expect(ModeOf(prot) == 0444, "the write-protected file lost its mode");
+
+        // No temporary file can be made in a locked folder: a file the user
+        // may write is written in place, a write-protected one is kept.
+        const std::string locked = dir + "/gesperrt";
+        mkdir(locked.c_str(), 0755);
+        WriteAll(locked + "/offen.pag", std::string(300, 'o'));
+        chmod((locked + "/offen.pag").c_str(), 0640);
+        WriteAll(locked + "/zu.pag", "alt");
+        chmod((locked + "/zu.pag").c_str(), 0444);
+        chmod(locked.c_str(), 0555);
+        expect(ReplaceFileContents(locked + "/offen.pag", "neu"),
+               "a writable file in a locked folder was not written");
+        expect(ReadAll(locked + "/offen.pag") == "neu", "the writable file holds the wrong bytes");
+        expect(ModeOf(locked + "/offen.pag") == 0640, "the writable file lost its mode");
+        expect(!ReplaceFileContents(locked + "/zu.pag", "neu"),
+               "a write-protected file in a locked folder was written");
+        expect(ReadAll(locked + "/zu.pag") == "alt", "the write-protected file changed");
+        expect(!ReplaceFileContents(locked + "/neu.pag", "neu"), "a file was made in a locked folder");
+        expect(DirNames(locked) == std::vector<std::string>{"offen.pag", "zu.pag"},
+               "the locked folder holds other files");
+        chmod(locked.c_str(), 0755);
+        expect(DirNames(dir) == std::vector<std::string>{"gesperrt", "schutz.pag"},
+               "the folder holds other files");
+        return bad;
+    });
+    EXPECT_EQ(failures, "");
+    RemoveTree(dir);
+}
+
+namespace {
+// The folders a desktop saves into: a disk (the home, /tmp) and a memory
+// file system (/dev/shm, /run/user, /tmp on many systems).
+std::vector<std::string> SaveFolders()
+{
+    std::vector<std::string> out{"/tmp"};
+    struct stat st;
+    if (stat("/dev/shm", &st) == 0 && S_ISDIR(st.st_mode))
+        out.push_back("/dev/shm");
+    return out;
+}
+
+ino_t InodeOf(const std::string& path) { return StatOf(path).st_ino; }
+
+// The access control list as getfacl prints it, without the file's name.
+std::string Acl(const std::string& path)
+{
+    const std::string cmd = "getfacl -c -p '" + path + "' 2>&1";
+    std::string out;
+    if (std::FILE* p = popen(cmd.c_str(), "r")) {
+        char buf[256];
+        while (std::fgets(buf, sizeof buf, p))
+            out += buf;
+        pclose(p);
+    }
+    return out;
+}
+
+void SetAcl(const std::string& path, const std::string& entry)
+{
+    const std::string cmd = "setfacl -m '" + entry + "' '" + path + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+}
+
+std::string Xattr(const std::string& path, const char* name)
+{
+    char buf[256];
+    const ssize_t n = getxattr(path.c_str(), name, buf, sizeof buf);
+    return n < 0 ? std::string("(none)") : std::string(buf, static_cast<size_t>(n));
+}
+
+// Bytes of a given length that show where a cut would fall.
+std::string Lines(size_t size, char mark)
+{
+    std::string out;
+    for (int i = 0; out.size() < size; ++i)
+        out += "Eintrag:" + std::to_string(i) + " " + mark + "\r\n";
+    out.resize(size);
+    return out;
+}
+} // namespace
+
+TEST(FileReplace, HardLinksSeeTheNewContent)
+{
+    for (const std::string& folder : SaveFolders()) {
+        SCOPED_TRACE(folder);
+        const std::string dir = MakeTempDir(folder);
+        const std::string a = dir + "/a.pag", b = dir + "/b.pag";
+        WriteAll(a, Lines(1500, 'o'));
+        ASSERT_EQ(link(a.c_str(), b.c_str()), 0);
+        const ino_t inode = InodeOf(a);
+        EXPECT_TRUE(ReplaceFileContents(a, "neu"));
+        EXPECT_EQ(ReadAll(b), "neu");
+        EXPECT_EQ(InodeOf(a), inode);
+        EXPECT_EQ(StatOf(a).st_nlink, 2u);
+        EXPECT_EQ(DirNames(dir), (std::vector<std::string>{"a.pag", "b.pag"}));
+        RemoveTree(dir);
+    }
+}
+
+TEST(FileReplace, AccessListAndExtendedAttributesStay)
+{
+    for (const std::string& folder : SaveFolders()) {
+        SCOPED_TRACE(folder);
+        const std::string dir = MakeTempDir(folder);
+        // The user's own file with an entry for a second user and an
+        // attribute of its own.
+        const std::string path = dir + "/liste.pag";
+        WriteAll(path, "alt");
+        ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+        ASSERT_NO_FATAL_FAILURE(SetAcl(path, "u:" + std::to_string(kUserB.uid) + ":rw"));
+        ASSERT_EQ(setxattr(path.c_str(), "user.kommentar", "Theke", 5, 0), 0);
+        const std::string acl = Acl(path);
+        const mode_t mode = ModeOf(path);
+        EXPECT_NE(acl.find("user:4202:rw-"), std::string::npos) << acl;
+        EXPECT_TRUE(ReplaceFileContents(path, "neu"));
+        EXPECT_EQ(ReadAll(path), "neu");
+        EXPECT_EQ(Acl(path), acl);
+        EXPECT_EQ(ModeOf(path), mode);
+        EXPECT_EQ(Xattr(path, "user.kommentar"), "Theke");
+        EXPECT_EQ(DirNames(dir), std::vector<std::string>{"liste.pag"});
+
+        if (geteuid() == 0) {
+            // A's private file, which B may write through the list, in B's
+            // folder: B's save leaves it A's, with the list, and A can still
+            // read it.
+            ASSERT_EQ(chown(dir.c_str(), kUserB.uid, kUserB.gid), 0);
+            ASSERT_EQ(chmod(dir.c_str(), 0755), 0);
+            const std::string priv = dir + "/privat.pag";
+            WriteAll(priv, "alt");
+            ASSERT_EQ(chown(priv.c_str(), kUserA.uid, kUserA.gid), 0);
+            ASSERT_EQ(chmod(priv.c_str(), 0600), 0);
+            ASSERT_NO_FATAL_FAILURE(SetAcl(priv, "u:" + std::to_string(kUserB.uid) + ":rw"));
+            const std::string privAcl = Acl(priv);
+            const ino_t inode = InodeOf(priv);
+            EXPECT_EQ(InChildAs(kUserB,
+                                [&priv] {
+                                    return ReplaceFileContents(priv, "von B") ? ""
+                                                                              : "B could not save";
+                                }),
+                      "");
+            EXPECT_EQ(StatOf(priv).st_uid, kUserA.uid);
+            EXPECT_EQ(StatOf(priv).st_gid, kUserA.gid);
+            EXPECT_EQ(InodeOf(priv), inode);
+            EXPECT_EQ(Acl(priv), privAcl);
+            EXPECT_EQ(InChildAs(kUserA,
+                                [&priv] {
+                                    return ReadAll(priv) == "von B" ? "" : "A cannot read it";
+                                }),
+                      "");
+            EXPECT_EQ(DirNames(dir), (std::vector<std::string>{"liste.pag", "privat.pag"}));
+        }
+        RemoveTree(dir);
+    }
+}
+
+TEST(FileReplace, AnotherUsersFileStaysTheirsAlsoInAStickyFolder)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs a second user";
+    for (const std::string& folder : SaveFolders()) {
+        SCOPED_TRACE(folder);
+        const std::string dir = MakeTempDir(folder);
+        // A folder like /tmp, where only a file's owner may rename over it,
+        // and a folder of B's own.
+        const std::string sticky = dir + "/sticky", own = dir + "/b";
+        ASSERT_EQ(chmod(dir.c_str(), 0755), 0);
+        ASSERT_EQ(mkdir(sticky.c_str(), 0755), 0);
+        ASSERT_EQ(chmod(sticky.c_str(), 01777), 0);
+        ASSERT_EQ(mkdir(own.c_str(), 0755), 0);
+        ASSERT_EQ(chown(own.c_str(), kUserB.uid, kUserB.gid), 0);
+        std::vector<std::string> files;
+        for (const std::string& f : {sticky, own}) {
+            files.push_back(f + "/a.pag");
+            WriteAll(files.back(), "alt");
+            ASSERT_EQ(chown(files.back().c_str(), kUserA.uid, kUserA.gid), 0);
+            ASSERT_EQ(chmod(files.back().c_str(), 0666), 0);
+        }
+        const ino_t inode0 = InodeOf(files[0]), inode1 = InodeOf(files[1]);
+        EXPECT_EQ(InChildAs(kUserB,
+                            [&files] {
+                                std::string bad;
+                                for (const std::string& f : files)
+                                    if (!ReplaceFileContents(f, "von B"))
+                                        bad += "not saved: " + f + "\n";
+                                return bad;
+                            }),
+                  "");
+        for (const std::string& f : files) {
+            EXPECT_EQ(ReadAll(f), "von B") << f;
+            EXPECT_EQ(StatOf(f).st_uid, kUserA.uid) << f;
+            EXPECT_EQ(StatOf(f).st_gid, kUserA.gid) << f;
+            EXPECT_EQ(ModeOf(f), 0666u) << f;
+        }
+        EXPECT_EQ(InodeOf(files[0]), inode0);
+        EXPECT_EQ(InodeOf(files[1]), inode1);
+        EXPECT_EQ(DirNames(sticky), std::vector<std::string>{"a.pag"});
+        EXPECT_EQ(DirNames(own), std::vector<std::string>{"a.pag"});
+        RemoveTree(dir);
+    }
+}
+
+TEST(FileReplace, AWriteThatFailsPartWayLeavesTheOldBytes)
+{
+    const std::string old = Lines(1500, 'o'), next = Lines(6000, 'n');
+    for (const std::string& folder : SaveFolders()) {
+        SCOPED_TRACE(folder);
+        const std::string dir = MakeTempDir(folder);
+        // Replaced by rename, and written in place (a second name).
+        const std::string plain = dir + "/eins.pag", linked = dir + "/zwei.pag";
+        WriteAll(plain, old);
+        WriteAll(linked, old);
+        ASSERT_EQ(link(linked.c_str(), (dir + "/zwei-link.pag").c_str()), 0);
+        const ino_t inode = InodeOf(linked);
+        {
+            FileSizeLimit limit(3000);
+            ASSERT_TRUE(limit.Active());
+            EXPECT_FALSE(ReplaceFileContents(plain, next));
+            EXPECT_FALSE(ReplaceFileContents(linked, next));
+        }
+        EXPECT_EQ(ReadAll(plain), old);
+        EXPECT_EQ(ReadAll(linked), old);
+        EXPECT_EQ(InodeOf(linked), inode);
+        EXPECT_EQ(DirNames(dir), (std::vector<std::string>{"eins.pag", "zwei-link.pag", "zwei.pag"}));
+
+        // As a user, in a folder where no file can be made: written in place.
+        if (geteuid() == 0) {
+            ASSERT_EQ(chown(dir.c_str(), Nobody().uid, Nobody().gid), 0);
+        }
+        EXPECT_EQ(InChildAsUser([&dir, &old, &next] {
+                      const std::string locked = dir + "/gesperrt", file = locked + "/offen.pag";
+                      mkdir(locked.c_str(), 0755);
+                      WriteAll(file, old);
+                      chmod(locked.c_str(), 0555);
+                      std::string bad;
+                      {
+                          FileSizeLimit limit(3000);
+                          if (ReplaceFileContents(file, next))
+                              bad += "a failed write was reported as saved\n";
+                      }
+                      if (ReadAll(file) != old)
+                          bad += "the old bytes are gone\n";
+                      if (!ReplaceFileContents(file, next) || ReadAll(file) != next)
+                          bad += "the file was not saved without the limit\n";
+                      chmod(locked.c_str(), 0755);
+                      return bad;
+                  }),
+                  "");
+        RemoveTree(dir);
+    }
+}
+
+TEST(FileReplace, AFullDiskLeavesTheOldBytes)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to mount a small file system";
+    const std::string mnt = MakeTempDir();
+    if (mount("tmpfs", mnt.c_str(), "tmpfs", 0, "size=64k") != 0) {
+        rmdir(mnt.c_str());
+        GTEST_SKIP() << "no small file system can be mounted here";
+    }
+    const std::string old = Lines(1500, 'o'), next = Lines(5900, 'n');
+    // Replaced by rename, written in place by root (a second name), and
+    // written in place by a user in a folder where no file can be made.
+    const std::string plain = mnt + "/eins.pag", linked = mnt + "/zwei.pag";
+    const std::string locked = mnt + "/gesperrt", userFile = locked + "/drei.pag";
+    WriteAll(plain, old);
+    WriteAll(linked, old);
+    ASSERT_EQ(link(linked.c_str(), (mnt + "/zwei-link.pag").c_str()), 0);
+    ASSERT_EQ(mkdir(locked.c_str(), 0555), 0);
+    WriteAll(userFile, old);
+    ASSERT_EQ(chown(userFile.c_str(), Nobody().uid, Nobody().gid), 0);
+
+    // Fill the rest.
+    const std::string filler = mnt + "/voll";
+    {
+        std::FILE* f = std::fopen(filler.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        const std::string block(512, 'x');
+        while (std::fwrite(block.data(), 1, block.size(), f) == block.size() && std::fflush(f) == 0) {
+        }
+        std::fclose(f);
+    }
+    EXPECT_FALSE(ReplaceFileContents(plain, next));
+    EXPECT_FALSE(ReplaceFileContents(linked, next));
+    EXPECT_EQ(InChildAsUser([&userFile, &next] {
+                  return ReplaceFileContents(userFile, next) ? "saved on a full disk" : "";
+              }),
+              "");
+    EXPECT_EQ(ReadAll(plain), old);
+    EXPECT_EQ(ReadAll(linked), old);
+    EXPECT_EQ(ReadAll(userFile), old);
+    EXPECT_EQ(DirNames(mnt),
+              (std::vector<std::string>{"eins.pag", "gesperrt", "voll", "zwei-link.pag", "zwei.pag"}));
+    EXPECT_EQ(DirNames(locked), std::vector<std::string>{"drei.pag"});
+
+    // With room again, every one of them saves.
+    ASSERT_EQ(unlink(filler.c_str()), 0);
+    EXPECT_TRUE(ReplaceFileContents(plain, next));
+    EXPECT_TRUE(ReplaceFileContents(linked, next));
+    EXPECT_EQ(InChildAsUser([&userFile, &next] {
+                  return ReplaceFileContents(userFile, next) ? "" : "not saved with room";
+              }),
+              "");
+    EXPECT_EQ(ReadAll(plain), next);
+    EXPECT_EQ(ReadAll(mnt + "/zwei-link.pag"), next);
+    EXPECT_EQ(ReadAll(userFile), next);
+    EXPECT_EQ(umount2(mnt.c_str(), MNT_DETACH), 0);
+    rmdir(mnt.c_str());
+}
