@@ -37,12 +37,33 @@ protected:
         ClearDialogs();
     }
 
+    // The pager holds "Pager:Alt" and "alter Text", the user has typed
+    // "Pager:Neu" and "Tisch räumen", and the next "PC -> Pager" loses the
+    // pager at its configuration byte.
+    void TypeTextsAndLoseThePagerAtTheConfigurationByte()
+    {
+        Sim().Mem().pagerName = "Pager:Alt";
+        Sim().Mem().remoteDeleteText = "alter Text";
+        frame->WxEditPagername->SetValue(wxT("Pager:Neu"));
+        frame->WxEditFernloeschtext->SetValue(wxT("Tisch räumen"));
+        Sim().SetReplyOverride([this](const std::string& cmd) -> std::optional<std::string> {
+            if (!lost_ && cmd.rfind(">Setze Konfiguration:", 0) == 0) {
+                lost_ = true;
+                Sim().Unplug(); // the command goes out, no reply comes back
+                return std::string();
+            }
+            return std::nullopt;
+        });
+    }
+
     void TearDown() override
     {
         Sim().SetReplyOverride(nullptr);
         KeepBoxesUp(0);
         WindowTest::TearDown();
     }
+
+    bool lost_ = false;
 };
 
 // The user closes the window during "Pager -> PC"; the run's error box then
@@ -88,19 +109,7 @@ TEST_F(WhileBoxUp, ClosingDuringATransferEndsAllUseOfThePager)
 TEST_F(WhileBoxUp, ReconnectInsideTheConfigurationBoxKeepsTheRunsTexts)
 {
     Ready();
-    Sim().Mem().pagerName = "Pager:Alt";
-    Sim().Mem().remoteDeleteText = "alter Text";
-    frame->WxEditPagername->SetValue(wxT("Pager:Neu"));
-    frame->WxEditFernloeschtext->SetValue(wxT("Tisch räumen"));
-    bool lost = false;
-    Sim().SetReplyOverride([&](const std::string& cmd) -> std::optional<std::string> {
-        if (!lost && cmd.rfind(">Setze Konfiguration:", 0) == 0) {
-            lost = true;
-            Sim().Unplug(); // the command goes out, no reply comes back
-            return std::string();
-        }
-        return std::nullopt;
-    });
+    TypeTextsAndLoseThePagerAtTheConfigurationByte();
     bool readInside = false;
     OnNextDialog([&] {
         Sim().Plug();
@@ -116,6 +125,42 @@ TEST_F(WhileBoxUp, ReconnectInsideTheConfigurationBoxKeepsTheRunsTexts)
     ASSERT_EQ(Dialogs().size(), 2u);
     EXPECT_EQ(Dialogs()[0].text, kTransferFailed);
     EXPECT_EQ(Dialogs()[1].title, wxT("Erfolg"));
+}
+
+// The same loss at the configuration byte, with the pager plugged back in
+// while that box stays up for a second: the reconnect and the start-up
+// refresh inside it read the pager's old texts into the fields and their
+// globals. Once the pager has taken the run's texts, the window holds them,
+// so a second "PC -> Pager" sends them again.
+TEST_F(WhileBoxUp, AfterAReconnectInsideTheRunTheWindowHoldsTheSentTexts)
+{
+    Ready();
+    TypeTextsAndLoseThePagerAtTheConfigurationByte();
+    KeepBoxesUp(1000);
+    OnNextDialog([&] { Sim().Plug(); });
+
+    Click(frame->WxButtonPcPager);
+
+    ASSERT_EQ(Dialogs().size(), 2u);
+    EXPECT_EQ(Dialogs()[0].text, kTransferFailed);
+    EXPECT_EQ(Dialogs()[1].title, wxT("Erfolg"));
+    EXPECT_EQ(Sim().OpenCount(), 2) << "found again inside the box";
+    ASSERT_EQ(Sim().Mem().pagerName, "Pager:Neu");
+    EXPECT_EQ(frame->WxEditPagername->GetValue(), wxT("Pager:Neu"));
+    EXPECT_EQ(frame->WxEditFernloeschtext->GetValue(), wxT("Tisch räumen"));
+    EXPECT_EQ(PagerName, "Pager:Neu");
+    EXPECT_EQ(RemoteDeleteText, "Tisch r\xE4umen");
+
+    // Nothing changed by the user: the second run sends the same texts.
+    KeepBoxesUp(0);
+    Sim().Mem().pagerName = "anders";
+    Sim().Mem().remoteDeleteText = "anders";
+    ClearDialogs();
+    Click(frame->WxButtonPcPager);
+    ASSERT_EQ(Dialogs().size(), 1u);
+    EXPECT_EQ(Dialogs()[0].title, wxT("Erfolg"));
+    EXPECT_EQ(Sim().Mem().pagerName, "Pager:Neu");
+    EXPECT_EQ(Sim().Mem().remoteDeleteText, "Tisch r\xE4umen");
 }
 
 // A pager that opens but never answers, with nobody clicking OK for 20 s:
