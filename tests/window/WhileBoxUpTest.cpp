@@ -12,6 +12,7 @@
 #include "config/Config.h"
 #include "link/Link.h"
 #include "window/Controls.h"
+#include "window/Ids.h"
 #include "window/TextConv.h"
 
 namespace {
@@ -174,8 +175,41 @@ TEST_F(WhileBoxUp, SilentPagerDoesNotNestBoxes)
     Sim().Plug();
     Pump(20000);
 
-    EXPECT_GE(Dialogs().size(), 1u);
-    EXPECT_LE(MaxBoxDepth(), 2);
+    ASSERT_GE(Dialogs().size(), 1u);
+    EXPECT_EQ(Dialogs()[0].text, kTransferFailed);
+    EXPECT_EQ(MaxBoxDepth(), 1);
+    EXPECT_EQ(Sim().InvalidHandleCalls(), 0);
+}
+
+// The pager is lost within 5 s of a start-up refresh and found again, silent:
+// the reconnect's settings box is up when the refresh's second tick comes,
+// with a refresh due. That tick must not run the refresh inside the box; it
+// runs once the box is closed.
+TEST_F(WhileBoxUp, StartupTickInsideAReconnectBoxWaitsForIt)
+{
+    Ready(); // the refresh's second tick is due within 5 s
+    Sim().StopAnswering();
+    Sim().Unplug();
+    ASSERT_TRUE(PumpUntil([&] { return !LampOn(frame); }, kHangMs));
+
+    TimerTicks startup(frame, ID_WXTIMERSTARTUP, &FunkwachtFrm::WxTimerStartupTimer);
+    bool tickInsideBox = false;
+    startup.before = [&](int) {
+        if (frame->InRefresh() && RefreshPending == 1)
+            tickInsideBox = true;
+    };
+    KeepBoxesUp(300);
+    OnNextDialog([&] {
+        PumpUntil([&] { return tickInsideBox; }, kHangMs);
+        Sim().ResumeAnswering();
+    });
+    Sim().Plug();
+    ASSERT_TRUE(PumpUntil([&] { return LampOn(frame) && RefreshPending == 0; }, kHangMs));
+
+    EXPECT_TRUE(tickInsideBox) << "the start-up tick came inside the reconnect's box";
+    ASSERT_GE(Dialogs().size(), 1u);
+    EXPECT_EQ(Dialogs()[0].text, kTransferFailed);
+    EXPECT_EQ(MaxBoxDepth(), 1);
     EXPECT_EQ(Sim().InvalidHandleCalls(), 0);
 }
 
