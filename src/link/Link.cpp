@@ -43,6 +43,15 @@ void ResetLinkState()
     std::memset(ReplyText, 0, sizeof ReplyText);
 }
 
+std::string InputReportText(int got)
+{
+    const size_t limit = got <= 0 ? 0 : got < 64 ? static_cast<size_t>(got) : 64;
+    size_t n = 0;
+    while (n < limit && InputReport[n] != 0)
+        ++n;
+    return std::string(reinterpret_cast<const char*>(InputReport), n);
+}
+
 bool FunkwachtFrm::OpenPager()
 {
     if (Closing())
@@ -84,10 +93,13 @@ int FunkwachtFrm::SendCommand(const char* command)
     OutputReport[1 + len] = 0;
     const std::string sent(reinterpret_cast<const char*>(OutputReport + 1), len);
 
-    // Drain stale input: at most five reads and four 1 ms waits.
+    // Drain stale input: at most five reads and four 1 ms waits. A learn
+    // report among them is kept for the learn countdown.
     for (int reads = 1; reads <= 5; ++reads) {
-        if (hid_read(Device, InputReport, kReportLength) == 0)
+        const int got = hid_read(Device, InputReport, kReportLength);
+        if (got == 0)
             break;
+        KeepLearnReport(got);
         if (reads < 5)
             wxMilliSleep(1);
     }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 struct hid_device_;
 struct hid_device_info;
@@ -18,6 +19,10 @@ extern char CommandText[96];
 extern unsigned char OutputReport[kReportLength];
 extern unsigned char InputReport[96];
 extern char ReplyText[96];
+
+// The text of the report that a read returning `got` put into InputReport:
+// up to its NUL, at most 64 characters, never past the bytes read.
+std::string InputReportText(int got);
 
 // Closes an open device and sets Device to none (the one place that does).
 void CloseDevice();

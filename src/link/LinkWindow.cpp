@@ -7,14 +7,18 @@
 #include "window/Controls.h"
 
 // Link watch: one read every 500 ms while no transaction runs; a report read
-// here is dropped, a read error means the pager is gone.
+// here is dropped (a learn report during the learn countdown is kept for
+// it), a read error means the pager is gone.
 void FunkwachtFrm::WxTimerPollTimer(wxTimerEvent& /*event*/)
 {
     if (!Device || TransferBusy == 1)
         return;
     hid_set_nonblocking(Device, 1);
-    if (hid_read(Device, InputReport, kReportLength) < 0)
+    const int got = hid_read(Device, InputReport, kReportLength);
+    if (got < 0)
         TearDownLink();
+    else
+        KeepLearnReport(got);
 }
 
 // Reconnect: looks for the pager every 100 ms while it runs.

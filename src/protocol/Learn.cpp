@@ -15,22 +15,19 @@
 
 namespace {
 
-// End of every learn: counters back to their start values, label and gauge
-// hidden.
-void ResetLearn(FunkwachtFrm* frame)
-{
-    LearnTicks = 10;
-    LearnSeconds = 10;
-    frame->WxGaugeLernen->Hide();
-    frame->WxStaticTextZeit->Hide();
-}
-
 // Switches learn mode off; a failed or refused command is reported, and the
 // learn ends normally all the same.
 void SwitchLearnModeOff(FunkwachtFrm* frame)
 {
     if (!frame->SendCommand(kLearnOffCommand) || !LearnOffAccepted(ReplyText))
         frame->ReportTransferError();
+}
+
+// Puts a report into ReplyText, as the learn poll leaves it.
+void ToReplyText(const std::string& report)
+{
+    std::memcpy(ReplyText, report.data(), report.size());
+    ReplyText[report.size()] = 0;
 }
 
 // Reads one input report without waiting; true and the report's text when
@@ -42,19 +39,66 @@ bool ReadOneReport(std::string& report)
     const int got = hid_read(Device, InputReport, kReportLength);
     if (got <= 0)
         return false;
-    // The text ends at its NUL, at 64 characters or at the report's end,
-    // whichever comes first.
-    const size_t limit = got < 64 ? static_cast<size_t>(got) : 64;
-    size_t n = 0;
-    while (n < limit && InputReport[n] != 0)
-        ++n;
-    std::memcpy(ReplyText, InputReport, n);
-    ReplyText[n] = 0;
-    report.assign(ReplyText, n);
+    report = InputReportText(got);
+    ToReplyText(report);
     return true;
 }
 
 } // namespace
+
+// End of every learn: counters back to their start values, label and gauge
+// hidden, no report kept.
+void FunkwachtFrm::ResetLearn()
+{
+    LearnTicks = 10;
+    LearnSeconds = 10;
+    keptLearnReport_.clear();
+    WxGaugeLernen->Hide();
+    WxStaticTextZeit->Hide();
+}
+
+void FunkwachtFrm::KeepLearnReport(int got)
+{
+    if (got <= 0 || !WxTimerLernen || !WxTimerLernen->IsRunning() || !keptLearnReport_.empty())
+        return;
+    std::string report = InputReportText(got);
+    if (IsLearnReport(report))
+        keptLearnReport_ = std::move(report);
+}
+
+// The learn report that another reader kept, handed over as a poll would
+// have read it; false when there is none.
+bool FunkwachtFrm::TakeKeptLearnReport(std::string& report)
+{
+    if (keptLearnReport_.empty())
+        return false;
+    report.swap(keptLearnReport_);
+    keptLearnReport_.clear();
+    ToReplyText(report);
+    return true;
+}
+
+// A learn report has arrived: learn mode off, then the identifier stored
+// into the target entry unless another entry holds it already.
+void FunkwachtFrm::LearnFromReport(const std::string& report)
+{
+    WxTimerLernen->Stop();
+    uint8_t id[5];
+    ReadLearnedId(report, id);
+    SwitchLearnModeOff(this);
+
+    const int known = FindEntryWithId(EntryTable, EntryCount, id);
+    if (known >= 0) {
+        ShowMessage(wxString::Format(
+                        wxT("Der Teilnehmer ist bereits an der Position %u eingetragen"),
+                        static_cast<unsigned>(known + 1)),
+                    wxT("Hinweis"));
+    } else if (LearnTarget < kMaxEntries) {
+        std::memcpy(EntryTable[LearnTarget].id, id, sizeof id);
+    }
+    ResetLearn();
+    ShowEntryPage();
+}
 
 // Starts learn mode for the clicked row's entry.
 void FunkwachtFrm::WxButtonLernenClick(wxCommandEvent& event)
@@ -85,7 +129,8 @@ void FunkwachtFrm::WxButtonLernenClick(wxCommandEvent& event)
 }
 
 // Learn countdown, every 100 ms: a step of 11 ticks per gauge value; ten of
-// every eleven ticks look for the learn report.
+// every eleven ticks look for the learn report, first for one that another
+// reader kept, then on the device.
 void FunkwachtFrm::WxTimerLernenTimer(wxTimerEvent& /*event*/)
 {
     HandlerScope scope(this);
@@ -96,37 +141,25 @@ void FunkwachtFrm::WxTimerLernenTimer(wxTimerEvent& /*event*/)
         LearnTicks = 10;
     }
 
+    std::string report;
     if (LearnSeconds != 0) {
         WxGaugeLernen->SetValue(LearnSeconds);
         if (LearnTicks == 0)
-            return;
-        std::string report;
-        if (!ReadOneReport(report) || !IsLearnReport(report))
-            return;
-
-        WxTimerLernen->Stop();
-        uint8_t id[5];
-        ReadLearnedId(report, id);
-        SwitchLearnModeOff(this);
-
-        const int known = FindEntryWithId(EntryTable, EntryCount, id);
-        if (known >= 0) {
-            ShowMessage(wxString::Format(
-                            wxT("Der Teilnehmer ist bereits an der Position %u eingetragen"),
-                            static_cast<unsigned>(known + 1)),
-                        wxT("Hinweis"));
-        } else if (LearnTarget < kMaxEntries) {
-            std::memcpy(EntryTable[LearnTarget].id, id, sizeof id);
-        }
-        ResetLearn(this);
-        ShowEntryPage();
+            return; // no poll; a kept report waits for the next tick
+        if (TakeKeptLearnReport(report) || (ReadOneReport(report) && IsLearnReport(report)))
+            LearnFromReport(report);
         return;
     }
 
-    // The countdown has run out.
+    // The countdown has run out. A report kept since the last poll is a
+    // press the tool has received: it is learned, not reported as missing.
+    if (TakeKeptLearnReport(report)) {
+        LearnFromReport(report);
+        return;
+    }
     WxTimerLernen->Stop();
     SwitchLearnModeOff(this);
     ShowMessage(wxT("Die Einlernzeit ist abgelaufen. Es wurde kein Teilnehmer eingelernt"),
                 wxT("Hinweis"));
-    ResetLearn(this);
+    ResetLearn();
 }

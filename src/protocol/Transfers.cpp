@@ -19,6 +19,7 @@
 #include "protocol/wire/RecordWire.h"
 #include "protocol/wire/SettingsWire.h"
 #include "window/Controls.h"
+#include "window/TextConv.h"
 
 namespace {
 
@@ -189,10 +190,25 @@ void RebuildConfigFlags(FunkwachtFrm* f)
     ConfigFlags = c;
 }
 
+// The pager has taken the run's text `sent`, which `global` and its field
+// are to hold from now on. A settings read inside the run (a reconnect in one
+// of its boxes) may have put the pager's old text into both; the field is
+// set where it still shows what the read put there, and a text the user has
+// typed since stays.
+void TakeSentText(wxTextCtrl* field, std::string& global, const std::string& sent)
+{
+    if (global == sent)
+        return;
+    if (FromWx(field->GetValue()) == global)
+        field->SetValue(ToWx(sent));
+    global = sent;
+}
+
 // The six settings of "PC -> Pager", in their order; false at the first
 // failure that ends the run (the configuration byte does not end it). The
 // two texts are those of the run's start: a reconnect inside one of the
-// run's boxes reads the pager's old texts into the globals.
+// run's boxes reads the pager's old texts into the globals and fields, which
+// get the run's texts back once the pager has taken them.
 bool WriteSettings(FunkwachtFrm* f, const std::string& remoteDeleteText,
                    const std::string& pagerName)
 {
@@ -233,11 +249,13 @@ bool WriteSettings(FunkwachtFrm* f, const std::string& remoteDeleteText,
         hid_read(Device, InputReport, kReportLength);
     if (!ReplyHas("uebern") || !ReplyHas("Setze Text_Fernloeschung"))
         return false;
+    TakeSentText(f->WxEditFernloeschtext, RemoteDeleteText, remoteDeleteText);
 
     YieldToEvents();
     if (!Send(f, BuildTextSetting(">Setze Adresstext:", pagerName)) || !ReplyHas("uebern") ||
         !ReplyHas("Setze Adresstext"))
         return false;
+    TakeSentText(f->WxEditPagername, PagerName, pagerName);
     return true;
 }
 

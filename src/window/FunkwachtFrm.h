@@ -4,6 +4,8 @@
 // in protocol/.
 #pragma once
 
+#include <string>
+
 #include <wx/frame.h>
 #include <wx/timer.h>
 
@@ -46,6 +48,11 @@ public:
     void ApplyTextLimits();
     void ReadPagerSettings();
     int ReadRepeaterClock();
+    // While the learn countdown runs, a learn report that another reader
+    // (the link watch, a transaction's drain) has just read into InputReport
+    // is kept for the next learn tick instead of being dropped. `got` is
+    // what that read returned.
+    void KeepLearnReport(int got);
 
     // A modal box with an OK button and this window as parent.
     void ShowMessage(const wxString& text, const wxString& title);
@@ -202,6 +209,13 @@ private:
     bool closePending_ = false;
     bool closing_ = false;
     int refreshDepth_ = 0;
+    // A learn report kept during the countdown; empty when there is none.
+    std::string keptLearnReport_;
+
+    // Learn mode (protocol/Learn.cpp)
+    bool TakeKeptLearnReport(std::string& report);
+    void LearnFromReport(const std::string& report);
+    void ResetLearn();
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -211,6 +211,24 @@ void Choose(wxWindow* ctrl, int index)
     choice->GetEventHandler()->ProcessEvent(ev);
 }
 
+TimerTicks::TimerTicks(FunkwachtFrm* frame, int timerId, Handler handler)
+    : frame_(frame), timerId_(timerId), handler_(handler)
+{
+    frame_->Bind(wxEVT_TIMER, &TimerTicks::OnTick, this, timerId_);
+}
+
+TimerTicks::~TimerTicks() { frame_->Unbind(wxEVT_TIMER, &TimerTicks::OnTick, this, timerId_); }
+
+void TimerTicks::OnTick(wxTimerEvent& event)
+{
+    const int tick = ++count;
+    if (before)
+        before(tick);
+    (frame_->*handler_)(event);
+    if (after)
+        after(tick);
+}
+
 void ResetEverything(const std::string& version, bool plugged)
 {
     ResetConfiguration();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <wx/timer.h>
 #include <wx/window.h>
 
 #include "PagerSim.h"
@@ -62,6 +63,29 @@ void Choose(wxWindow* choice, int index);
 // Every global back to its load-time value; the simulator reset to `version`
 // and plugged in (or unplugged when `plugged` is false).
 void ResetEverything(const std::string& version, bool plugged);
+
+// Counts the ticks of one of the window's timers and runs test code right
+// before a tick's handler and right after it. Ticks are numbered from 1
+// after each Reset().
+class TimerTicks {
+public:
+    using Handler = void (FunkwachtFrm::*)(wxTimerEvent&);
+    TimerTicks(FunkwachtFrm* frame, int timerId, Handler handler);
+    ~TimerTicks();
+    TimerTicks(const TimerTicks&) = delete;
+    TimerTicks& operator=(const TimerTicks&) = delete;
+
+    void Reset() { count = 0; }
+    std::function<void(int tick)> before;
+    std::function<void(int tick)> after;
+    int count = 0;
+
+private:
+    void OnTick(wxTimerEvent& event);
+    FunkwachtFrm* frame_;
+    int timerId_;
+    Handler handler_;
+};
 
 class WindowTest : public ::testing::Test {
 protected:

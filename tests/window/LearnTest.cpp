@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -46,34 +47,14 @@ wxString Duplicate(unsigned position)
                             position);
 }
 
-// Counts the learn timer's ticks and runs test code right before a tick's
-// handler and right after it. Ticks are numbered from 1 after each Reset().
-// Pressing a call button just before a polling tick hands the report to
-// that tick, before the link watch (which drops what it reads) can take it.
-class Ticks {
+// The learn timer's ticks. Pressing a call button just before a polling
+// tick hands the report to that tick.
+class Ticks : public TimerTicks {
 public:
-    explicit Ticks(FunkwachtFrm* frame) : frame_(frame)
+    explicit Ticks(FunkwachtFrm* frame)
+        : TimerTicks(frame, ID_WXTIMERLERNEN, &FunkwachtFrm::WxTimerLernenTimer)
     {
-        frame_->Bind(wxEVT_TIMER, &Ticks::OnTick, this, ID_WXTIMERLERNEN);
     }
-    ~Ticks() { frame_->Unbind(wxEVT_TIMER, &Ticks::OnTick, this, ID_WXTIMERLERNEN); }
-
-    void Reset() { count = 0; }
-    std::function<void(int tick)> before;
-    std::function<void(int tick)> after;
-    int count = 0;
-
-private:
-    void OnTick(wxTimerEvent& event)
-    {
-        const int tick = ++count;
-        if (before)
-            before(tick);
-        frame_->WxTimerLernenTimer(event);
-        if (after)
-            after(tick);
-    }
-    FunkwachtFrm* frame_;
 };
 
 bool Learning(FunkwachtFrm* f)
@@ -418,4 +399,121 @@ TEST_F(LearnTest, SecondClickRetargetsAndRestartsTheStep)
     EXPECT_TRUE(Dialogs().empty());
     EXPECT_EQ(LearnCommands(), (std::vector<std::string>{kOn, kOn, kOff}));
     EXPECT_TRUE(Idle(frame));
+}
+
+// A report that the link watch or a transaction's drain reads during the
+// countdown is handled as the learn poll would have handled it: stored, the
+// duplicate named, or dropped when it is no learn report. Should the kept
+// report be lost, a second press two ticks later is what gets learned.
+TEST_F(LearnTest, ReportReadByAnotherReaderIsHandledAsAPolledOne)
+{
+    enum class Reader { Watch, Drain };
+    const Id first{11, 22, 33, 44, 55};
+    const Id second{66, 77, 88, 99, 111};
+    const std::string firstReport = "Ruf empfangen, Adresse: 011 022 033 044 055";
+    const std::string noAddress = "Ruf empfangen von 011 022 033 044 055";
+    struct Case {
+        const char* what;
+        Reader reader;
+        int afterTick;      // the reader takes the report after this learn tick
+        std::string report; // what the pager sends
+        int holder;         // entry that already holds `first`, -1 none
+        Id learned;         // what entry 0 holds at the end
+        wxString notice;    // the one box, "" none
+    } cases[] = {
+        {"link watch, stored", Reader::Watch, 2, firstReport, -1, first, wxString()},
+        {"link watch, no address: dropped", Reader::Watch, 2, noAddress, -1, second, wxString()},
+        {"drain, duplicate named", Reader::Drain, 3, firstReport, 4, Id{0, 0, 0, 0, 0},
+         Duplicate(5)},
+        // Taken after tick 109, which does not poll; tick 110 runs out.
+        {"drain just before the countdown runs out", Reader::Drain, 109, firstReport, -1, first,
+         wxString()},
+    };
+    Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::memset(EntryTable, 0, sizeof EntryTable);
+        if (c.holder >= 0)
+            SetIdOf(c.holder, first);
+        frame->ShowEntryPage();
+        ClearDialogs();
+        Sim().ClearLog();
+
+        int takenAt = 0; // the learn tick after which the report was taken
+        bool watchReads = false;
+        Ticks ticks(frame);
+        TimerTicks watch(frame, ID_WXTIMERPOLL, &FunkwachtFrm::WxTimerPollTimer);
+        auto send = [&] {
+            if (c.report == firstReport)
+                Sim().PressButton(first.data());
+            else
+                Sim().PushReport(c.report);
+        };
+        watch.before = [&](int) {
+            if (c.reader == Reader::Watch && !takenAt && ticks.count >= c.afterTick &&
+                Learning(frame)) {
+                send();
+                takenAt = ticks.count;
+                watchReads = true;
+            }
+        };
+        watch.after = [&](int) {
+            if (watchReads) {
+                EXPECT_EQ(std::string(reinterpret_cast<const char*>(InputReport)), c.report)
+                    << "the watch read the report";
+                watchReads = false;
+            }
+        };
+        ticks.after = [&](int tick) {
+            if (c.reader == Reader::Drain && tick == c.afterTick) {
+                send();
+                Click(frame->WxCheckBoxLEDS); // a setting sent: its drain reads the report
+                takenAt = tick;
+            }
+        };
+        ticks.before = [&](int tick) {
+            if (takenAt && tick == takenAt + 2)
+                Sim().PressButton(second.data());
+        };
+        Click(frame->WxButtonL[0]);
+        ASSERT_TRUE(PumpUntilIdle());
+
+        EXPECT_NE(takenAt, 0);
+        EXPECT_EQ(IdOf(0), c.learned);
+        std::vector<wxString> boxes;
+        for (const CaughtDialog& d : Dialogs())
+            boxes.push_back(d.text);
+        EXPECT_EQ(boxes, c.notice.empty() ? std::vector<wxString>{}
+                                          : std::vector<wxString>{c.notice});
+        EXPECT_EQ(LearnCommands(), (std::vector<std::string>{kOn, kOff}));
+        EXPECT_TRUE(Idle(frame));
+    }
+}
+
+// Presses at random moments of the countdown, with the link watch running
+// as always: every one is learned.
+TEST_F(LearnTest, NoPressIsLostAtRandomMoments)
+{
+    Open();
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    std::mt19937 random(seed);
+    // Over a whole countdown step of 11 ticks, so every phase of the learn
+    // timer and the link watch comes up.
+    std::uniform_int_distribution<int> delayMs(0, 1100);
+    constexpr int kPresses = 30;
+    int lost = 0;
+    for (int i = 0; i < kPresses; ++i) {
+        const int row = i % 16;
+        const Id pressed{static_cast<uint8_t>(i + 1), 2, 3, 4, 5};
+        ClearDialogs();
+        Click(frame->WxButtonL[row]);
+        ASSERT_TRUE(Learning(frame));
+        Pump(delayMs(random));
+        Sim().PressButton(pressed.data());
+        ASSERT_TRUE(PumpUntilIdle());
+        if (IdOf(row) != pressed || !Dialogs().empty())
+            ++lost;
+    }
+    EXPECT_EQ(lost, 0) << "presses lost out of " << kPresses;
 }

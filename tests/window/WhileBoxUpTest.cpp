@@ -12,6 +12,7 @@
 #include "config/Config.h"
 #include "link/Link.h"
 #include "window/Controls.h"
+#include "window/Ids.h"
 #include "window/TextConv.h"
 
 namespace {
@@ -37,12 +38,33 @@ protected:
         ClearDialogs();
     }
 
+    // The pager holds "Pager:Alt" and "alter Text", the user has typed
+    // "Pager:Neu" and "Tisch räumen", and the next "PC -> Pager" loses the
+    // pager at its configuration byte.
+    void TypeTextsAndLoseThePagerAtTheConfigurationByte()
+    {
+        Sim().Mem().pagerName = "Pager:Alt";
+        Sim().Mem().remoteDeleteText = "alter Text";
+        frame->WxEditPagername->SetValue(wxT("Pager:Neu"));
+        frame->WxEditFernloeschtext->SetValue(wxT("Tisch räumen"));
+        Sim().SetReplyOverride([this](const std::string& cmd) -> std::optional<std::string> {
+            if (!lost_ && cmd.rfind(">Setze Konfiguration:", 0) == 0) {
+                lost_ = true;
+                Sim().Unplug(); // the command goes out, no reply comes back
+                return std::string();
+            }
+            return std::nullopt;
+        });
+    }
+
     void TearDown() override
     {
         Sim().SetReplyOverride(nullptr);
         KeepBoxesUp(0);
         WindowTest::TearDown();
     }
+
+    bool lost_ = false;
 };
 
 // The user closes the window during "Pager -> PC"; the run's error box then
@@ -88,19 +110,7 @@ TEST_F(WhileBoxUp, ClosingDuringATransferEndsAllUseOfThePager)
 TEST_F(WhileBoxUp, ReconnectInsideTheConfigurationBoxKeepsTheRunsTexts)
 {
     Ready();
-    Sim().Mem().pagerName = "Pager:Alt";
-    Sim().Mem().remoteDeleteText = "alter Text";
-    frame->WxEditPagername->SetValue(wxT("Pager:Neu"));
-    frame->WxEditFernloeschtext->SetValue(wxT("Tisch räumen"));
-    bool lost = false;
-    Sim().SetReplyOverride([&](const std::string& cmd) -> std::optional<std::string> {
-        if (!lost && cmd.rfind(">Setze Konfiguration:", 0) == 0) {
-            lost = true;
-            Sim().Unplug(); // the command goes out, no reply comes back
-            return std::string();
-        }
-        return std::nullopt;
-    });
+    TypeTextsAndLoseThePagerAtTheConfigurationByte();
     bool readInside = false;
     OnNextDialog([&] {
         Sim().Plug();
@@ -118,6 +128,42 @@ TEST_F(WhileBoxUp, ReconnectInsideTheConfigurationBoxKeepsTheRunsTexts)
     EXPECT_EQ(Dialogs()[1].title, wxT("Erfolg"));
 }
 
+// The same loss at the configuration byte, with the pager plugged back in
+// while that box stays up for a second: the reconnect and the start-up
+// refresh inside it read the pager's old texts into the fields and their
+// globals. Once the pager has taken the run's texts, the window holds them,
+// so a second "PC -> Pager" sends them again.
+TEST_F(WhileBoxUp, AfterAReconnectInsideTheRunTheWindowHoldsTheSentTexts)
+{
+    Ready();
+    TypeTextsAndLoseThePagerAtTheConfigurationByte();
+    KeepBoxesUp(1000);
+    OnNextDialog([&] { Sim().Plug(); });
+
+    Click(frame->WxButtonPcPager);
+
+    ASSERT_EQ(Dialogs().size(), 2u);
+    EXPECT_EQ(Dialogs()[0].text, kTransferFailed);
+    EXPECT_EQ(Dialogs()[1].title, wxT("Erfolg"));
+    EXPECT_EQ(Sim().OpenCount(), 2) << "found again inside the box";
+    ASSERT_EQ(Sim().Mem().pagerName, "Pager:Neu");
+    EXPECT_EQ(frame->WxEditPagername->GetValue(), wxT("Pager:Neu"));
+    EXPECT_EQ(frame->WxEditFernloeschtext->GetValue(), wxT("Tisch räumen"));
+    EXPECT_EQ(PagerName, "Pager:Neu");
+    EXPECT_EQ(RemoteDeleteText, "Tisch r\xE4umen");
+
+    // Nothing changed by the user: the second run sends the same texts.
+    KeepBoxesUp(0);
+    Sim().Mem().pagerName = "anders";
+    Sim().Mem().remoteDeleteText = "anders";
+    ClearDialogs();
+    Click(frame->WxButtonPcPager);
+    ASSERT_EQ(Dialogs().size(), 1u);
+    EXPECT_EQ(Dialogs()[0].title, wxT("Erfolg"));
+    EXPECT_EQ(Sim().Mem().pagerName, "Pager:Neu");
+    EXPECT_EQ(Sim().Mem().remoteDeleteText, "Tisch r\xE4umen");
+}
+
 // A pager that opens but never answers, with nobody clicking OK for 20 s:
 // each refresh waits for its reply, tears the link down and shows its box;
 // no further refresh may start inside that box.
@@ -129,8 +175,41 @@ TEST_F(WhileBoxUp, SilentPagerDoesNotNestBoxes)
     Sim().Plug();
     Pump(20000);
 
-    EXPECT_GE(Dialogs().size(), 1u);
-    EXPECT_LE(MaxBoxDepth(), 2);
+    ASSERT_GE(Dialogs().size(), 1u);
+    EXPECT_EQ(Dialogs()[0].text, kTransferFailed);
+    EXPECT_EQ(MaxBoxDepth(), 1);
+    EXPECT_EQ(Sim().InvalidHandleCalls(), 0);
+}
+
+// The pager is lost within 5 s of a start-up refresh and found again, silent:
+// the reconnect's settings box is up when the refresh's second tick comes,
+// with a refresh due. That tick must not run the refresh inside the box; it
+// runs once the box is closed.
+TEST_F(WhileBoxUp, StartupTickInsideAReconnectBoxWaitsForIt)
+{
+    Ready(); // the refresh's second tick is due within 5 s
+    Sim().StopAnswering();
+    Sim().Unplug();
+    ASSERT_TRUE(PumpUntil([&] { return !LampOn(frame); }, kHangMs));
+
+    TimerTicks startup(frame, ID_WXTIMERSTARTUP, &FunkwachtFrm::WxTimerStartupTimer);
+    bool tickInsideBox = false;
+    startup.before = [&](int) {
+        if (frame->InRefresh() && RefreshPending == 1)
+            tickInsideBox = true;
+    };
+    KeepBoxesUp(300);
+    OnNextDialog([&] {
+        PumpUntil([&] { return tickInsideBox; }, kHangMs);
+        Sim().ResumeAnswering();
+    });
+    Sim().Plug();
+    ASSERT_TRUE(PumpUntil([&] { return LampOn(frame) && RefreshPending == 0; }, kHangMs));
+
+    EXPECT_TRUE(tickInsideBox) << "the start-up tick came inside the reconnect's box";
+    ASSERT_GE(Dialogs().size(), 1u);
+    EXPECT_EQ(Dialogs()[0].text, kTransferFailed);
+    EXPECT_EQ(MaxBoxDepth(), 1);
     EXPECT_EQ(Sim().InvalidHandleCalls(), 0);
 }
 
