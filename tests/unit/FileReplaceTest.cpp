@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -219,6 +222,31 @@ std::string Xattr(const std::string& path, const char* name)
     return n < 0 ? std::string("(none)") : std::string(buf, static_cast<size_t>(n));
 }
 
+// The inode flags of a file (no-dump, append-only, ...); -1 where the file
+// system has none.
+int FlagsOf(const std::string& path)
+{
+    const int fd = open(path.c_str(), O_RDONLY);
+    int flags = -1;
+    if (fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0)
+        flags = -1;
+    if (fd >= 0)
+        close(fd);
+    return flags;
+}
+
+// Sets the no-dump flag, which an owner may set; false where it cannot be.
+bool SetNoDump(const std::string& path)
+{
+    const int fd = open(path.c_str(), O_RDONLY);
+    int flags = 0;
+    const bool ok = fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
+                    (flags |= FS_NODUMP_FL, ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
+    if (fd >= 0)
+        close(fd);
+    return ok;
+}
+
 // Bytes of a given length that show where a cut would fall.
 std::string Lines(size_t size, char mark)
 {
@@ -269,6 +297,15 @@ TEST(FileReplace, AccessListAndExtendedAttributesStay)
         EXPECT_EQ(ModeOf(path), mode);
         EXPECT_EQ(Xattr(path, "user.kommentar"), "Theke");
         EXPECT_EQ(DirNames(dir), std::vector<std::string>{"liste.pag"});
+
+        // An inode flag (no-dump) stays too, where the file system has one.
+        if (SetNoDump(path)) {
+            const int flags = FlagsOf(path);
+            EXPECT_TRUE(ReplaceFileContents(path, "neuer"));
+            EXPECT_EQ(ReadAll(path), "neuer");
+            EXPECT_EQ(FlagsOf(path), flags);
+            EXPECT_EQ(DirNames(dir), std::vector<std::string>{"liste.pag"});
+        }
 
         if (geteuid() == 0) {
             // A's private file, which B may write through the list, in B's

@@ -241,6 +241,7 @@ void ResetEverything(const std::string& version, bool plugged)
         pagersim::Sim().Unplug();
     ClearDialogs();
     g_fileAnswers.clear();
+    g_shownFileDialog = nullptr;
     g_onNextDialog = nullptr;
     g_keepBoxesUpMs = 0;
 }
