@@ -114,9 +114,13 @@ int FunkwachtFrm::SendCommand(const char* command)
         return 0;
     }
 
+    // The first report is the reply; during a learn, a press the pager
+    // reports ahead of the reply is kept for the learn and the reply is read
+    // on.
     bool answered = false;
     for (int reads = 0; reads < 1500; ++reads) {
-        if (hid_read(Device, InputReport, kReportLength) > 0) {
+        const int got = hid_read(Device, InputReport, kReportLength);
+        if (got > 0 && !KeepLearnReport(got)) {
             answered = true;
             break;
         }

@@ -15,14 +15,6 @@
 
 namespace {
 
-// Switches learn mode off; a failed or refused command is reported, and the
-// learn ends normally all the same.
-void SwitchLearnModeOff(FunkwachtFrm* frame)
-{
-    if (!frame->SendCommand(kLearnOffCommand) || !LearnOffAccepted(ReplyText))
-        frame->ReportTransferError();
-}
-
 // Puts a report into ReplyText, as the learn poll leaves it.
 void ToReplyText(const std::string& report)
 {
@@ -57,45 +49,80 @@ void FunkwachtFrm::ResetLearn()
     WxStaticTextZeit->Hide();
 }
 
-void FunkwachtFrm::KeepLearnReport(int got)
+// From the click that starts a learn up to the reply to its learn-off the
+// pager may report a press.
+bool FunkwachtFrm::LearnUnderWay() const
 {
-    if (got <= 0 || !WxTimerLernen || !WxTimerLernen->IsRunning() || !keptLearnReport_.empty())
-        return;
-    std::string report = InputReportText(got);
-    if (IsLearnReport(report))
-        keptLearnReport_ = std::move(report);
+    return switchingLearnOff_ || (WxTimerLernen && WxTimerLernen->IsRunning());
 }
 
-// The learn report that another reader kept, handed over as a poll would
-// have read it; false when there is none.
-bool FunkwachtFrm::TakeKeptLearnReport(std::string& report)
+bool FunkwachtFrm::KeepLearnReport(int got)
+{
+    if (got <= 0 || !LearnUnderWay())
+        return false;
+    std::string report = InputReportText(got);
+    if (!IsLearnReport(report))
+        return false;
+    // The first press wins; the learn ends with it anyway.
+    if (keptLearnReport_.empty()) {
+        keptLearnReport_ = std::move(report);
+        keptLearnTarget_ = LearnTarget;
+    }
+    return true;
+}
+
+// The learn report that another reader kept and the entry it was reported
+// for, handed over as a poll would have read it; false when there is none.
+bool FunkwachtFrm::TakeKeptLearnReport(std::string& report, uint8_t& target)
 {
     if (keptLearnReport_.empty())
         return false;
     report.swap(keptLearnReport_);
     keptLearnReport_.clear();
+    target = keptLearnTarget_;
     ToReplyText(report);
     return true;
 }
 
-// A learn report has arrived: learn mode off, then the identifier stored
-// into the target entry unless another entry holds it already.
-void FunkwachtFrm::LearnFromReport(const std::string& report)
+// Switches learn mode off; a failed or refused command is reported, and the
+// learn ends normally all the same. A press that the pager reports before it
+// has taken the command is kept, not taken as the reply.
+void FunkwachtFrm::SwitchLearnModeOff()
 {
-    WxTimerLernen->Stop();
+    switchingLearnOff_ = true;
+    const bool accepted = SendCommand(kLearnOffCommand) && LearnOffAccepted(ReplyText);
+    switchingLearnOff_ = false;
+    if (!accepted)
+        ReportTransferError();
+}
+
+// Stores the report's identifier into entry `target`, unless an entry holds
+// it already, which is then named. True when it was stored.
+bool FunkwachtFrm::StoreLearnedId(const std::string& report, uint8_t target)
+{
     uint8_t id[5];
     ReadLearnedId(report, id);
-    SwitchLearnModeOff(this);
-
     const int known = FindEntryWithId(EntryTable, EntryCount, id);
     if (known >= 0) {
         ShowMessage(wxString::Format(
                         wxT("Der Teilnehmer ist bereits an der Position %u eingetragen"),
                         static_cast<unsigned>(known + 1)),
                     wxT("Hinweis"));
-    } else if (LearnTarget < kMaxEntries) {
-        std::memcpy(EntryTable[LearnTarget].id, id, sizeof id);
+        return false;
     }
+    if (target >= kMaxEntries)
+        return false;
+    std::memcpy(EntryTable[target].id, id, sizeof id);
+    return true;
+}
+
+// A learn report has arrived: learn mode off, then the identifier stored
+// into the entry of the learn it was reported for.
+void FunkwachtFrm::LearnFromReport(const std::string& report, uint8_t target)
+{
+    WxTimerLernen->Stop();
+    SwitchLearnModeOff();
+    StoreLearnedId(report, target);
     ResetLearn();
     ShowEntryPage();
 }
@@ -108,13 +135,18 @@ void FunkwachtFrm::WxButtonLernenClick(wxCommandEvent& event)
     const int row = RowOfId(ID_ROW_LERNEN, event.GetId());
     if (row == 0)
         return;
-    LearnTarget = static_cast<uint8_t>(PageBase() + row - 1);
+    const auto target = static_cast<uint8_t>(PageBase() + row - 1);
 
     if (!Device) {
+        LearnTarget = target;
         ShowMessage(wxT("Es ist kein Pager angeschlossen"), wxT("Hinweis"));
         return;
     }
-    if (!SendCommand(kLearnOnCommand) || !LearnOnAccepted(ReplyText)) {
+    // Until the pager has taken the command, a press it reports belongs to
+    // the learn under way, whose target LearnTarget still names.
+    const bool accepted = SendCommand(kLearnOnCommand) && LearnOnAccepted(ReplyText);
+    LearnTarget = target;
+    if (!accepted) {
         ReportTransferError();
         return;
     }
@@ -126,6 +158,13 @@ void FunkwachtFrm::WxButtonLernenClick(wxCommandEvent& event)
     WxGaugeLernen->Show();
     WxGaugeLernen->SetValue(10);
     WxTimerLernen->Start(100, wxTIMER_CONTINUOUS);
+
+    // A press of the learn before this click, not yet learned, goes into the
+    // entry it was made for; the pager is in learn mode again for this row.
+    std::string report;
+    uint8_t pressTarget = 0;
+    if (TakeKeptLearnReport(report, pressTarget) && StoreLearnedId(report, pressTarget))
+        ShowEntryPage();
 }
 
 // Learn countdown, every 100 ms: a step of 11 ticks per gauge value; ten of
@@ -142,23 +181,29 @@ void FunkwachtFrm::WxTimerLernenTimer(wxTimerEvent& /*event*/)
     }
 
     std::string report;
+    uint8_t target = 0;
     if (LearnSeconds != 0) {
         WxGaugeLernen->SetValue(LearnSeconds);
         if (LearnTicks == 0)
             return; // no poll; a kept report waits for the next tick
-        if (TakeKeptLearnReport(report) || (ReadOneReport(report) && IsLearnReport(report)))
-            LearnFromReport(report);
+        if (TakeKeptLearnReport(report, target))
+            LearnFromReport(report, target);
+        else if (ReadOneReport(report) && IsLearnReport(report))
+            LearnFromReport(report, LearnTarget);
         return;
     }
 
-    // The countdown has run out. A report kept since the last poll is a
-    // press the tool has received: it is learned, not reported as missing.
-    if (TakeKeptLearnReport(report)) {
-        LearnFromReport(report);
+    // The countdown has run out. A press kept since the last poll, or one
+    // the pager reports before it has taken the learn-off, is a press the
+    // tool has received: it is learned, not reported as missing.
+    WxTimerLernen->Stop();
+    SwitchLearnModeOff();
+    if (TakeKeptLearnReport(report, target)) {
+        StoreLearnedId(report, target);
+        ResetLearn();
+        ShowEntryPage();
         return;
     }
-    WxTimerLernen->Stop();
-    SwitchLearnModeOff(this);
     ShowMessage(wxT("Die Einlernzeit ist abgelaufen. Es wurde kein Teilnehmer eingelernt"),
                 wxT("Hinweis"));
     ResetLearn();

@@ -104,15 +104,19 @@ void FunkwachtFrm::ReadPagerSettings()
         error = true;
 
     if (ListSetting(this, ">List Text_Fernloeschung", "Text_Fernloeschung") &&
-        ReadTextAfterColon(ReplyText, text))
+        ReadTextAfterColon(ReplyText, text)) {
         RemoteDeleteText = text;
-    else
+        StoredTextReadFromPager(FreeText::RemoteDeleteText);
+    } else {
         error = true;
+    }
 
-    if (ListSetting(this, ">List Adresstext", "Adresstext") && ReadTextAfterColon(ReplyText, text))
+    if (ListSetting(this, ">List Adresstext", "Adresstext") && ReadTextAfterColon(ReplyText, text)) {
         PagerName = text;
-    else
+        StoredTextReadFromPager(FreeText::PagerName);
+    } else {
         error = true;
+    }
 
     if (ListSetting(this, ">List Debug", "Debug") && ReadPrintableDigitAfterColon(ReplyText, digit))
         WxCheckBoxBatteriespannung->SetValue((digit & 1) != 0);

@@ -128,14 +128,18 @@ bool ReadSettings(FunkwachtFrm* f)
     YieldToEvents();
     if (!Send(f, ">List Text_Fernloeschung") || !ReplyHas("Text_Fernloeschung"))
         return false;
-    if (ReadTextAfterColon(Reply(), text))
+    if (ReadTextAfterColon(Reply(), text)) {
         RemoteDeleteText = text;
+        f->StoredTextReadFromPager(FunkwachtFrm::FreeText::RemoteDeleteText);
+    }
 
     YieldToEvents();
     if (!Send(f, ">List Adresstext") || !ReplyHas("Adresstext"))
         return false;
-    if (ReadTextAfterColon(Reply(), text))
+    if (ReadTextAfterColon(Reply(), text)) {
         PagerName = text;
+        f->StoredTextReadFromPager(FunkwachtFrm::FreeText::PagerName);
+    }
 
     YieldToEvents();
     if (!Send(f, ">List Debug") || !ReplyHas("Debug"))
@@ -190,27 +194,14 @@ void RebuildConfigFlags(FunkwachtFrm* f)
     ConfigFlags = c;
 }
 
-// The pager has taken the run's text `sent`, which `global` and its field
-// are to hold from now on. A settings read inside the run (a reconnect in one
-// of its boxes) may have put the pager's old text into both; the field is
-// set where it still shows what the read put there, and a text the user has
-// typed since stays.
-void TakeSentText(wxTextCtrl* field, std::string& global, const std::string& sent)
-{
-    if (global == sent)
-        return;
-    if (FromWx(field->GetValue()) == global)
-        field->SetValue(ToWx(sent));
-    global = sent;
-}
-
 // The six settings of "PC -> Pager", in their order; false at the first
 // failure that ends the run (the configuration byte does not end it). The
 // two texts are those of the run's start: a reconnect inside one of the
 // run's boxes reads the pager's old texts into the globals and fields, which
-// get the run's texts back once the pager has taken them.
+// get the run's texts back once the pager has taken them, unless the user
+// has changed them since the run began (`changesAtStart`).
 bool WriteSettings(FunkwachtFrm* f, const std::string& remoteDeleteText,
-                   const std::string& pagerName)
+                   const std::string& pagerName, unsigned long changesAtStart)
 {
     YieldToEvents();
     if (!Send(f, f->WxCheckBoxBatteriespannung->GetValue() ? ">Setze Debug:001" : ">Setze Debug:000") ||
@@ -243,19 +234,20 @@ bool WriteSettings(FunkwachtFrm* f, const std::string& remoteDeleteText,
     if (!Send(f, BuildTextSetting(">Setze Text_Fernloeschung:", remoteDeleteText)))
         return false;
     // Give the pager 50 ms after the text, then drop whatever single report
-    // is waiting (untraced) before the reply is judged.
+    // is waiting (untraced) before the reply is judged; a press during a
+    // learn is kept for it.
     wxMilliSleep(50);
     if (Device)
-        hid_read(Device, InputReport, kReportLength);
+        f->KeepLearnReport(hid_read(Device, InputReport, kReportLength));
     if (!ReplyHas("uebern") || !ReplyHas("Setze Text_Fernloeschung"))
         return false;
-    TakeSentText(f->WxEditFernloeschtext, RemoteDeleteText, remoteDeleteText);
+    f->TakeSentText(FunkwachtFrm::FreeText::RemoteDeleteText, remoteDeleteText, changesAtStart);
 
     YieldToEvents();
     if (!Send(f, BuildTextSetting(">Setze Adresstext:", pagerName)) || !ReplyHas("uebern") ||
         !ReplyHas("Setze Adresstext"))
         return false;
-    TakeSentText(f->WxEditPagername, PagerName, pagerName);
+    f->TakeSentText(FunkwachtFrm::FreeText::PagerName, pagerName, changesAtStart);
     return true;
 }
 
@@ -297,6 +289,7 @@ void FunkwachtFrm::WxButtonPcPagerClick(wxCommandEvent& /*event*/)
     ReadEntryPage();
     const std::string remoteDeleteText = RemoteDeleteText;
     const std::string pagerName = PagerName;
+    const unsigned long changesAtStart = UserTextChanges();
 
     bool ok = true;
     for (unsigned n = 0; ok && n < EntryCount && n < kMaxEntries; ++n) {
@@ -319,7 +312,7 @@ void FunkwachtFrm::WxButtonPcPagerClick(wxCommandEvent& /*event*/)
                 !ReplyHas("uebern") || !ReplyHas("Pos"))
                 rowFailed = true;
         }
-        ok = !rowFailed && WriteSettings(this, remoteDeleteText, pagerName);
+        ok = !rowFailed && WriteSettings(this, remoteDeleteText, pagerName, changesAtStart);
     }
 
     if (ok)

@@ -67,10 +67,12 @@ void ApplyLine(FunkwachtFrm* f, const PagLine& line, SlotCounters& slots)
     case PagKeyword::PagerName:
         PagerName = line.value;
         f->WxEditPagername->SetValue(ToWx(PagerName));
+        f->TextOpenedFromFile(FunkwachtFrm::FreeText::PagerName);
         break;
     case PagKeyword::RemoteDeleteText:
         RemoteDeleteText = line.value;
         f->WxEditFernloeschtext->SetValue(ToWx(RemoteDeleteText));
+        f->TextOpenedFromFile(FunkwachtFrm::FreeText::RemoteDeleteText);
         break;
     case PagKeyword::Mode:
         ApplyRemoteDeleteMode(f, line.mode, true);

@@ -240,6 +240,11 @@ void FunkwachtFrm::CreateControls()
     WxButtonPcPager->Enable(false);
     WxGaugeDaten->Enable(false);
 
+    // Changes of the two free texts that the user makes are noted, so that
+    // "PC -> Pager" keeps them.
+    WxEditPagername->Bind(wxEVT_TEXT, &FunkwachtFrm::OnFreeTextChanged, this);
+    WxEditFernloeschtext->Bind(wxEVT_TEXT, &FunkwachtFrm::OnFreeTextChanged, this);
+
     OpenPager();
     if (Connected == 0) {
         WxCheckBoxBatteriespannung->Enable(false);

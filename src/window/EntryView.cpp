@@ -45,8 +45,10 @@ void FunkwachtFrm::ShowEntryPage()
         SelectNumber(WxChoiceKT[r], g.key);
         SelectNumber(WxChoiceKS[r], g.station);
     }
-    WxEditFernloeschtext->SetValue(ToWx(RemoteDeleteText));
-    WxEditPagername->SetValue(ToWx(PagerName));
+    SetFreeTextField(FreeText::RemoteDeleteText, RemoteDeleteText);
+    SetFreeTextField(FreeText::PagerName, PagerName);
+    for (TextOrigin& o : textOrigin_)
+        o.field = o.stored;
 }
 
 // Stores the page's texts, all group-call rows and the two free texts into
@@ -64,4 +66,55 @@ void FunkwachtFrm::ReadEntryPage()
         GroupCallTable[r].station = SelectedNumber(WxChoiceKS[r]);
     PagerName = FromWx(WxEditPagername->GetValue());
     RemoteDeleteText = FromWx(WxEditFernloeschtext->GetValue());
+    for (TextOrigin& o : textOrigin_)
+        o.stored = o.field;
+}
+
+// The program puts a text into a free text's field; that is no change of the
+// user's.
+void FunkwachtFrm::SetFreeTextField(FreeText which, const std::string& text)
+{
+    LimitedTextCtrl* field =
+        which == FreeText::PagerName ? WxEditPagername : WxEditFernloeschtext;
+    const bool outer = settingFreeTexts_;
+    settingFreeTexts_ = true;
+    field->SetValue(ToWx(text));
+    settingFreeTexts_ = outer;
+}
+
+// A change of a free text's field that the program did not make: typed,
+// pasted, or put there by opening a file.
+void FunkwachtFrm::OnFreeTextChanged(wxCommandEvent& event)
+{
+    event.Skip();
+    if (settingFreeTexts_)
+        return;
+    const FreeText which = event.GetEventObject() == WxEditPagername
+                               ? FreeText::PagerName
+                               : FreeText::RemoteDeleteText;
+    OriginOf(which).field = ++userTextChanges_;
+}
+
+void FunkwachtFrm::StoredTextReadFromPager(FreeText which) { OriginOf(which).stored = 0; }
+
+void FunkwachtFrm::TextOpenedFromFile(FreeText which)
+{
+    TextOrigin& o = OriginOf(which);
+    o.field = o.stored = ++userTextChanges_;
+}
+
+void FunkwachtFrm::TakeSentText(FreeText which, const std::string& sent, unsigned long since)
+{
+    TextOrigin& o = OriginOf(which);
+    const LimitedTextCtrl* field =
+        which == FreeText::PagerName ? WxEditPagername : WxEditFernloeschtext;
+    if (o.field <= since) {
+        if (FromWx(field->GetValue()) != sent)
+            SetFreeTextField(which, sent);
+        o.field = 0;
+    }
+    if (o.stored <= since) {
+        (which == FreeText::PagerName ? PagerName : RemoteDeleteText) = sent;
+        o.stored = 0;
+    }
 }

@@ -4,6 +4,7 @@
 // in protocol/.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include <wx/frame.h>
@@ -48,11 +49,30 @@ public:
     void ApplyTextLimits();
     void ReadPagerSettings();
     int ReadRepeaterClock();
-    // While the learn countdown runs, a learn report that another reader
-    // (the link watch, a transaction's drain) has just read into InputReport
-    // is kept for the next learn tick instead of being dropped. `got` is
-    // what that read returned.
-    void KeepLearnReport(int got);
+    // While a learn is under way (the countdown runs, or its learn-off
+    // command is going out), a learn report that another reader (the link
+    // watch, a transaction's drain or reply read) has just read into
+    // InputReport is kept as a press of that learn instead of being dropped.
+    // `got` is what that read returned. True when the read was such a learn
+    // report (kept, or dropped as a second press once one is kept): a
+    // transaction then reads on for its reply.
+    bool KeepLearnReport(int got);
+
+    // The two free texts, pager name and remote-delete text. Each remembers,
+    // in its field and in its stored global, which change of the user's gave
+    // it its text (0: the program did, from the pager or from a run), so that
+    // "PC -> Pager" can keep a text the user typed or opened while it ran.
+    enum class FreeText { PagerName = 0, RemoteDeleteText = 1 };
+    // The number of the user's changes so far; a later change has a higher one.
+    unsigned long UserTextChanges() const { return userTextChanges_; }
+    // The stored text now holds what the pager sent.
+    void StoredTextReadFromPager(FreeText which);
+    // The stored text and its field now hold what the user opened from a file.
+    void TextOpenedFromFile(FreeText which);
+    // The pager has taken `sent`: the field and the stored text hold it
+    // from now on, except where the user has changed them since
+    // UserTextChanges() was `since`.
+    void TakeSentText(FreeText which, const std::string& sent, unsigned long since);
 
     // A modal box with an OK button and this window as parent.
     void ShowMessage(const wxString& text, const wxString& title);
@@ -209,12 +229,31 @@ private:
     bool closePending_ = false;
     bool closing_ = false;
     int refreshDepth_ = 0;
-    // A learn report kept during the countdown; empty when there is none.
+    // Free texts (window/EntryView.cpp)
+    struct TextOrigin {
+        unsigned long field = 0;
+        unsigned long stored = 0;
+    };
+    TextOrigin textOrigin_[2];
+    unsigned long userTextChanges_ = 0;
+    bool settingFreeTexts_ = false; // the program sets the two fields
+    TextOrigin& OriginOf(FreeText which) { return textOrigin_[static_cast<int>(which)]; }
+    void SetFreeTextField(FreeText which, const std::string& text);
+    void OnFreeTextChanged(wxCommandEvent& event);
+
+    // A learn report kept during a learn, empty when there is none, and the
+    // entry of the learn it was reported for.
     std::string keptLearnReport_;
+    uint8_t keptLearnTarget_ = 0;
+    // True while the learn-off command of a learn is going out.
+    bool switchingLearnOff_ = false;
 
     // Learn mode (protocol/Learn.cpp)
-    bool TakeKeptLearnReport(std::string& report);
-    void LearnFromReport(const std::string& report);
+    bool LearnUnderWay() const;
+    bool TakeKeptLearnReport(std::string& report, uint8_t& target);
+    void SwitchLearnModeOff();
+    bool StoreLearnedId(const std::string& report, uint8_t target);
+    void LearnFromReport(const std::string& report, uint8_t target);
     void ResetLearn();
 
     wxDECLARE_EVENT_TABLE();

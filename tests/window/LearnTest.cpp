@@ -517,3 +517,177 @@ TEST_F(LearnTest, NoPressIsLostAtRandomMoments)
     }
     EXPECT_EQ(lost, 0) << "presses lost out of " << kPresses;
 }
+
+// A command sent during the countdown (a setting ticked) gets its reply only
+// after a press that the pager reports just as the command goes out: the
+// press is kept for the learn and the command succeeds on its own reply.
+TEST_F(LearnTest, PressAheadOfACommandsReplyIsKeptAndTheCommandSucceeds)
+{
+    Open();
+    const Id pressed{21, 22, 23, 24, 25};
+    Sim().SetReplyOverride([&](const std::string& cmd) -> std::optional<std::string> {
+        if (cmd.rfind(">Setze E_Vibration:", 0) == 0)
+            Sim().PressButton(pressed.data()); // queued ahead of the reply
+        return std::nullopt;
+    });
+    Ticks ticks(frame);
+    bool ledsSent = false;
+    ticks.after = [&](int tick) {
+        if (tick == 3) {
+            Click(frame->WxCheckBoxLEDS);
+            ledsSent = (Sim().Mem().optionByte & 4) != 0;
+        }
+    };
+    Click(frame->WxButtonL[6]);
+    ASSERT_TRUE(PumpUntilIdle());
+    Sim().SetReplyOverride(nullptr);
+
+    EXPECT_TRUE(ledsSent) << "the setting reached the pager";
+    EXPECT_TRUE(Dialogs().empty()) << "no error box for a setting that worked";
+    EXPECT_EQ(IdOf(6), pressed);
+    EXPECT_EQ(ticks.count, 4) << "learned at the next polling tick";
+    EXPECT_EQ(LearnCommands(), (std::vector<std::string>{kOn, kOff}));
+    EXPECT_TRUE(Idle(frame));
+}
+
+// A press that comes after the last poll but before the pager has taken the
+// learn-off: read by the learn-off's drain, or queued ahead of its reply. It
+// is learned (or its duplicate named), and no timeout notice follows.
+TEST_F(LearnTest, PressBeforeThePagerTakesTheLearnOffIsLearned)
+{
+    enum class Moment { AtTheLastTick, AheadOfTheLearnOffReply };
+    const Id pressed{31, 32, 33, 34, 35};
+    struct Case {
+        const char* what;
+        Moment moment;
+        int holder; // entry that already holds `pressed`, -1 none
+    } cases[] = {
+        {"drained by the learn-off", Moment::AtTheLastTick, -1},
+        {"ahead of the learn-off's reply", Moment::AheadOfTheLearnOffReply, -1},
+        {"ahead of the reply, a known identifier", Moment::AheadOfTheLearnOffReply, 4},
+    };
+    Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::memset(EntryTable, 0, sizeof EntryTable);
+        if (c.holder >= 0)
+            SetIdOf(c.holder, pressed);
+        ClearDialogs();
+        Sim().ClearLog();
+        Sim().SetReplyOverride([&](const std::string& cmd) -> std::optional<std::string> {
+            if (c.moment == Moment::AheadOfTheLearnOffReply && cmd == kOff)
+                Sim().PressButton(pressed.data());
+            return std::nullopt;
+        });
+        Ticks ticks(frame);
+        ticks.before = [&](int tick) {
+            if (c.moment == Moment::AtTheLastTick && tick == 11)
+                Sim().PressButton(pressed.data());
+        };
+        Click(frame->WxButtonL[2]);
+        // The last step of the countdown: its 11th tick runs out.
+        LearnSeconds = 1;
+        ASSERT_TRUE(PumpUntilIdle());
+        Sim().SetReplyOverride(nullptr);
+
+        EXPECT_EQ(ticks.count, 11);
+        EXPECT_EQ(IdOf(2), (c.holder < 0 ? pressed : Id{0, 0, 0, 0, 0}));
+        std::vector<wxString> boxes;
+        for (const CaughtDialog& d : Dialogs())
+            boxes.push_back(d.text);
+        EXPECT_EQ(boxes, c.holder < 0 ? std::vector<wxString>{}
+                                      : std::vector<wxString>{Duplicate(c.holder + 1)});
+        EXPECT_EQ(LearnCommands(), (std::vector<std::string>{kOn, kOff}));
+        EXPECT_FALSE(Sim().Mem().learnMode);
+        EXPECT_TRUE(Idle(frame));
+        if (c.holder < 0) {
+            EXPECT_EQ(frame->WxEditID[2]->GetValue(), IdText(pressed));
+        }
+    }
+}
+
+// Row 1 is learning and the call button is pressed; before a learn tick has
+// looked for it, the user clicks "Lernen" in row 4. The press, however it was
+// read (by the link watch before the click, by the click's own drain, ahead
+// of the click's reply), goes to row 1 or names its duplicate; row 4's learn
+// then runs and takes the next press.
+TEST_F(LearnTest, PressMadeBeforeTheNextRowsClickStaysWithItsRow)
+{
+    enum class Reader { Watch, ClickDrain, ClickReply };
+    const Id first{41, 42, 43, 44, 45};
+    const Id second{51, 52, 53, 54, 55};
+    struct Case {
+        const char* what;
+        Reader reader;
+        int holder; // entry that already holds `first`, -1 none
+    } cases[] = {
+        {"read by the link watch", Reader::Watch, -1},
+        {"read by the click's drain", Reader::ClickDrain, -1},
+        {"ahead of the click's reply", Reader::ClickReply, -1},
+        {"ahead of the click's reply, a known identifier", Reader::ClickReply, 9},
+    };
+    Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::memset(EntryTable, 0, sizeof EntryTable);
+        if (c.holder >= 0)
+            SetIdOf(c.holder, first);
+        frame->ShowEntryPage();
+        ClearDialogs();
+        Sim().ClearLog();
+
+        bool clicked = false;
+        bool learningRow4 = false;
+        auto clickRow4 = [&] {
+            clicked = true;
+            Click(frame->WxButtonL[3]);
+            learningRow4 = Learning(frame) && LearnTarget == 3 && Sim().Mem().learnMode;
+        };
+        int onCommands = 0;
+        Sim().SetReplyOverride([&](const std::string& cmd) -> std::optional<std::string> {
+            if (cmd == kOn && ++onCommands == 2 && c.reader == Reader::ClickReply)
+                Sim().PressButton(first.data());
+            return std::nullopt;
+        });
+        Ticks ticks(frame);
+        TimerTicks watch(frame, ID_WXTIMERPOLL, &FunkwachtFrm::WxTimerPollTimer);
+        watch.before = [&](int) {
+            if (c.reader == Reader::Watch && !clicked && ticks.count >= 2)
+                Sim().PressButton(first.data());
+        };
+        watch.after = [&](int) {
+            if (c.reader == Reader::Watch && !clicked && ticks.count >= 2)
+                clickRow4(); // within the same 100 ms, before any learn tick
+        };
+        ticks.after = [&](int tick) {
+            if (c.reader != Reader::Watch && tick == 2) {
+                if (c.reader == Reader::ClickDrain)
+                    Sim().PressButton(first.data());
+                clickRow4();
+            }
+        };
+        int clickTick = 0;
+        ticks.before = [&](int tick) {
+            if (clicked && !clickTick)
+                clickTick = tick;
+            if (clickTick && tick == clickTick + 3)
+                Sim().PressButton(second.data());
+        };
+        Click(frame->WxButtonL[0]);
+        ASSERT_TRUE(PumpUntilIdle());
+        Sim().SetReplyOverride(nullptr);
+
+        ASSERT_TRUE(clicked);
+        EXPECT_TRUE(learningRow4) << "row 4's learn runs after the click";
+        EXPECT_EQ(IdOf(0), (c.holder < 0 ? first : Id{0, 0, 0, 0, 0}));
+        EXPECT_EQ(IdOf(3), second);
+        std::vector<wxString> boxes;
+        for (const CaughtDialog& d : Dialogs())
+            boxes.push_back(d.text);
+        EXPECT_EQ(boxes, c.holder < 0 ? std::vector<wxString>{}
+                                      : std::vector<wxString>{Duplicate(c.holder + 1)});
+        EXPECT_EQ(LearnCommands(), (std::vector<std::string>{kOn, kOn, kOff}));
+        EXPECT_TRUE(Idle(frame));
+        EXPECT_EQ(frame->WxEditID[0]->GetValue(), IdText(IdOf(0)));
+    }
+}

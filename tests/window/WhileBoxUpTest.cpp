@@ -3,12 +3,14 @@
 // modal boxes do, so timers tick inside them.
 #include "Harness.h"
 
+#include <functional>
 #include <optional>
 
 #include <wx/radiobut.h>
 #include <wx/app.h>
 #include <wx/weakref.h>
 
+#include "../common/Files.h"
 #include "config/Config.h"
 #include "link/Link.h"
 #include "window/Controls.h"
@@ -20,6 +22,16 @@ namespace {
 const wxString kTransferFailed = wxT("Die Datenübertragung ist fehlgeschlagen");
 
 bool LampOn(FunkwachtFrm* f) { return f->WxRadioButtonVerbindung->GetValue(); }
+
+// The titles of the message boxes shown, file dialogs left out.
+std::vector<wxString> BoxTitles()
+{
+    std::vector<wxString> titles;
+    for (const CaughtDialog& d : Dialogs())
+        if (!d.fileDialog)
+            titles.push_back(d.title);
+    return titles;
+}
 
 } // namespace
 
@@ -162,6 +174,102 @@ TEST_F(WhileBoxUp, AfterAReconnectInsideTheRunTheWindowHoldsTheSentTexts)
     EXPECT_EQ(Dialogs()[0].title, wxT("Erfolg"));
     EXPECT_EQ(Sim().Mem().pagerName, "Pager:Neu");
     EXPECT_EQ(Sim().Mem().remoteDeleteText, "Tisch r\xE4umen");
+}
+
+// During "PC -> Pager" the user types a new text into one of the two free
+// texts (a real text event) or opens a file, and may then do something that
+// takes the fields into the stored texts. The run sends the texts of its
+// start; afterwards the field still shows what the user put there, and the
+// next run sends it.
+TEST_F(WhileBoxUp, TextChangedDuringTheRunStaysInItsField)
+{
+    enum class Then { Nothing, Loeschen, Lernen, Speichern };
+    struct Case {
+        const char* what;
+        bool pagerName;     // else the remote-delete text
+        bool openFile;      // the text comes from a file, not typed
+        Then then;
+        bool storedTakesIt; // the stored text holds the user's text afterwards
+    } cases[] = {
+        {"name typed", true, false, Then::Nothing, false},
+        {"name typed, then Löschen", true, false, Then::Loeschen, true},
+        {"name typed, then Lernen", true, false, Then::Lernen, true},
+        {"name typed, then saved", true, false, Then::Speichern, true},
+        {"remote-delete text typed, then Löschen", false, false, Then::Loeschen, true},
+        {"file opened", true, true, Then::Nothing, true},
+        {"file opened, then Löschen", false, true, Then::Loeschen, true},
+    };
+    const std::string dir = MakeTempDir();
+    const std::string opened = dir + "/offen.pag";
+    WriteAll(opened, "Pagername:Aus Datei\r\nFernloeschung:Datei r\xE4umt\r\n");
+    Ready();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sim().Mem().pagerName = "Pager:Alt";
+        Sim().Mem().remoteDeleteText = "alter Text";
+        LimitedTextCtrl* field = c.pagerName ? frame->WxEditPagername : frame->WxEditFernloeschtext;
+        LimitedTextCtrl* other = c.pagerName ? frame->WxEditFernloeschtext : frame->WxEditPagername;
+        frame->WxEditPagername->SetValue(wxT("Pager:Start"));
+        frame->WxEditFernloeschtext->SetValue(wxT("Starttext"));
+        const std::string start = c.pagerName ? "Pager:Start" : "Starttext";
+        const wxString users = !c.openFile ? wxString(wxT("Neu getippt ä"))
+                               : c.pagerName ? wxString(wxT("Aus Datei"))
+                                             : wxString(wxT("Datei räumt"));
+        const std::string usersBytes = FromWx(users);
+        std::string& stored = c.pagerName ? PagerName : RemoteDeleteText;
+
+        // The user acts in the run's yield after its third entry.
+        bool acted = false;
+        Sim().SetReplyOverride([&](const std::string& cmd) -> std::optional<std::string> {
+            if (!acted && cmd.rfind(">Setze:2 ", 0) == 0) {
+                acted = true;
+                wxTheApp->CallAfter([&] {
+                    if (c.openFile) {
+                        QueueFileAnswer(opened);
+                        Click(frame->WxButtonOeffnen);
+                    } else {
+                        field->SetValue(users);
+                    }
+                    switch (c.then) {
+                    case Then::Nothing: break;
+                    case Then::Loeschen: Click(frame->WxButtonE[5]); break;
+                    case Then::Lernen: Click(frame->WxButtonL[5]); break;
+                    case Then::Speichern:
+                        QueueFileAnswer(dir + "/gespeichert.pag");
+                        Click(frame->WxButtonSpeichern);
+                        break;
+                    }
+                });
+            }
+            return std::nullopt;
+        });
+        ClearDialogs();
+        Click(frame->WxButtonPcPager);
+        Sim().SetReplyOverride(nullptr);
+        frame->WxTimerLernen->Stop();
+
+        ASSERT_TRUE(acted);
+        EXPECT_EQ(BoxTitles(), std::vector<wxString>{wxT("Erfolg")});
+        EXPECT_EQ(c.pagerName ? Sim().Mem().pagerName : Sim().Mem().remoteDeleteText, start)
+            << "the run sends the text of its start";
+        EXPECT_EQ(field->GetValue(), users);
+        EXPECT_EQ(stored, c.storedTakesIt ? usersBytes : start);
+        if (!c.openFile) {
+            // The other text, untouched by the user, holds what the run sent.
+            EXPECT_EQ(other->GetValue(), c.pagerName ? wxT("Starttext") : wxT("Pager:Start"));
+        }
+        if (c.then == Then::Speichern) {
+            EXPECT_NE(ReadAll(dir + "/gespeichert.pag").find("Pagername:" + usersBytes + "\r\n"),
+                      std::string::npos);
+        }
+
+        // The next run sends what the field shows.
+        ClearDialogs();
+        Click(frame->WxButtonPcPager);
+        EXPECT_EQ(BoxTitles(), std::vector<wxString>{wxT("Erfolg")});
+        EXPECT_EQ(c.pagerName ? Sim().Mem().pagerName : Sim().Mem().remoteDeleteText, usersBytes);
+    }
+    RemoveTree(dir);
 }
 
 // A pager that opens but never answers, with nobody clicking OK for 20 s:
