@@ -20,9 +20,9 @@ e2e_type_into $(e2e_row_text 3) "Tisch 19"
 # learn_row <row> <b0 b1 b2 b3 b4>: "Lernen" in the row, then the call
 # button pressed at the pager until the tool has taken its report. The pager
 # sends the report at once; while learning the tool looks for it ten times a
-# second, but its link watch also reads (and drops) one report every 500 ms:
-# a report it takes is lost, as with the real pager, and the user presses
-# again.
+# second, and a report that its link watch or a command reads first is kept
+# for the learn. One press is expected to do; a few more are allowed only so
+# that a slow machine cannot fail the script.
 learn_row() {
     e2e_mark
     e2e_click $(e2e_row_learn "$1")
