@@ -78,6 +78,15 @@ std::vector<std::string> LearnCommands()
     return out;
 }
 
+// The texts of the boxes shown since the last ClearDialogs().
+std::vector<wxString> BoxTexts()
+{
+    std::vector<wxString> texts;
+    for (const CaughtDialog& d : Dialogs())
+        texts.push_back(d.text);
+    return texts;
+}
+
 const std::string kOn = ">Setze Lernmodus:1";
 const std::string kOff = ">Setze Lernmodus:0";
 } // namespace
@@ -90,6 +99,17 @@ protected:
         MakeFrame(version, true);
         ASSERT_NE(Device, nullptr);
         ASSERT_TRUE(PumpUntil([] { return RefreshPending == 0; }, kHangMs));
+        ClearDialogs();
+        Sim().ClearLog();
+    }
+    // No entry has an identifier except `holder` (none when -1), which has
+    // `id`; the page shows it, and no box or command is recorded yet.
+    void FreshEntries(int holder, const Id& id)
+    {
+        std::memset(EntryTable, 0, sizeof EntryTable);
+        if (holder >= 0)
+            SetIdOf(holder, id);
+        frame->ShowEntryPage();
         ClearDialogs();
         Sim().ClearLog();
     }
@@ -432,12 +452,7 @@ TEST_F(LearnTest, ReportReadByAnotherReaderIsHandledAsAPolledOne)
     Open();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::memset(EntryTable, 0, sizeof EntryTable);
-        if (c.holder >= 0)
-            SetIdOf(c.holder, first);
-        frame->ShowEntryPage();
-        ClearDialogs();
-        Sim().ClearLog();
+        FreshEntries(c.holder, first);
 
         int takenAt = 0; // the learn tick after which the report was taken
         bool watchReads = false;
@@ -480,10 +495,7 @@ TEST_F(LearnTest, ReportReadByAnotherReaderIsHandledAsAPolledOne)
 
         EXPECT_NE(takenAt, 0);
         EXPECT_EQ(IdOf(0), c.learned);
-        std::vector<wxString> boxes;
-        for (const CaughtDialog& d : Dialogs())
-            boxes.push_back(d.text);
-        EXPECT_EQ(boxes, c.notice.empty() ? std::vector<wxString>{}
+        EXPECT_EQ(BoxTexts(), c.notice.empty() ? std::vector<wxString>{}
                                           : std::vector<wxString>{c.notice});
         EXPECT_EQ(LearnCommands(), (std::vector<std::string>{kOn, kOff}));
         EXPECT_TRUE(Idle(frame));
@@ -569,11 +581,7 @@ TEST_F(LearnTest, PressBeforeThePagerTakesTheLearnOffIsLearned)
     Open();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::memset(EntryTable, 0, sizeof EntryTable);
-        if (c.holder >= 0)
-            SetIdOf(c.holder, pressed);
-        ClearDialogs();
-        Sim().ClearLog();
+        FreshEntries(c.holder, pressed);
         Sim().SetReplyOverride([&](const std::string& cmd) -> std::optional<std::string> {
             if (c.moment == Moment::AheadOfTheLearnOffReply && cmd == kOff)
                 Sim().PressButton(pressed.data());
@@ -592,10 +600,7 @@ TEST_F(LearnTest, PressBeforeThePagerTakesTheLearnOffIsLearned)
 
         EXPECT_EQ(ticks.count, 11);
         EXPECT_EQ(IdOf(2), (c.holder < 0 ? pressed : Id{0, 0, 0, 0, 0}));
-        std::vector<wxString> boxes;
-        for (const CaughtDialog& d : Dialogs())
-            boxes.push_back(d.text);
-        EXPECT_EQ(boxes, c.holder < 0 ? std::vector<wxString>{}
+        EXPECT_EQ(BoxTexts(), c.holder < 0 ? std::vector<wxString>{}
                                       : std::vector<wxString>{Duplicate(c.holder + 1)});
         EXPECT_EQ(LearnCommands(), (std::vector<std::string>{kOn, kOff}));
         EXPECT_FALSE(Sim().Mem().learnMode);
@@ -629,12 +634,7 @@ TEST_F(LearnTest, PressMadeBeforeTheNextRowsClickStaysWithItsRow)
     Open();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::memset(EntryTable, 0, sizeof EntryTable);
-        if (c.holder >= 0)
-            SetIdOf(c.holder, first);
-        frame->ShowEntryPage();
-        ClearDialogs();
-        Sim().ClearLog();
+        FreshEntries(c.holder, first);
 
         bool clicked = false;
         bool learningRow4 = false;
@@ -681,10 +681,7 @@ TEST_F(LearnTest, PressMadeBeforeTheNextRowsClickStaysWithItsRow)
         EXPECT_TRUE(learningRow4) << "row 4's learn runs after the click";
         EXPECT_EQ(IdOf(0), (c.holder < 0 ? first : Id{0, 0, 0, 0, 0}));
         EXPECT_EQ(IdOf(3), second);
-        std::vector<wxString> boxes;
-        for (const CaughtDialog& d : Dialogs())
-            boxes.push_back(d.text);
-        EXPECT_EQ(boxes, c.holder < 0 ? std::vector<wxString>{}
+        EXPECT_EQ(BoxTexts(), c.holder < 0 ? std::vector<wxString>{}
                                       : std::vector<wxString>{Duplicate(c.holder + 1)});
         EXPECT_EQ(LearnCommands(), (std::vector<std::string>{kOn, kOn, kOff}));
         EXPECT_TRUE(Idle(frame));
