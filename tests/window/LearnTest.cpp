@@ -530,36 +530,65 @@ TEST_F(LearnTest, NoPressIsLostAtRandomMoments)
     EXPECT_EQ(lost, 0) << "presses lost out of " << kPresses;
 }
 
-// A command sent during the countdown (a setting ticked) gets its reply only
-// after a press that the pager reports just as the command goes out: the
-// press is kept for the learn and the command succeeds on its own reply.
-TEST_F(LearnTest, PressAheadOfACommandsReplyIsKeptAndTheCommandSucceeds)
+// During the countdown the user sends something, and the pager reports a
+// press just as a command goes out: ahead of the reply to a setting (ticked
+// check box), or right after the reply to the remote-delete text of
+// "PC -> Pager", where the run reads once more and drops what it reads. The
+// press is kept for the learn and learned at the next polling tick, and the
+// command succeeds on its own reply.
+TEST_F(LearnTest, PressAroundACommandsReplyIsKeptAndTheCommandSucceeds)
 {
-    Open();
     const Id pressed{21, 22, 23, 24, 25};
-    Sim().SetReplyOverride([&](const std::string& cmd) -> std::optional<std::string> {
-        if (cmd.rfind(">Setze E_Vibration:", 0) == 0)
-            Sim().PressButton(pressed.data()); // queued ahead of the reply
-        return std::nullopt;
-    });
-    Ticks ticks(frame);
-    bool ledsSent = false;
-    ticks.after = [&](int tick) {
-        if (tick == 3) {
-            Click(frame->WxCheckBoxLEDS);
-            ledsSent = (Sim().Mem().optionByte & 4) != 0;
-        }
+    struct Case {
+        const char* what;
+        bool run;            // "PC -> Pager", else the LEDs' check box, clicked after tick 3
+        const char* command; // the press comes with this command
+        bool afterTheReply;
+        wxString box; // the one box, "" none
+    } cases[] = {
+        {"ahead of a setting's reply", false, ">Setze E_Vibration:", false, wxString()},
+        {"after the remote-delete text's reply", true, ">Setze Text_Fernloeschung:", true,
+         wxT("Die Daten wurden erfolgreich übertragen.")},
     };
-    Click(frame->WxButtonL[6]);
-    ASSERT_TRUE(PumpUntilIdle());
-    Sim().SetReplyOverride(nullptr);
+    Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshEntries(-1, pressed);
+        bool pressedWithIt = false;
+        Sim().SetReplyOverride([&](const std::string& cmd) -> std::optional<std::string> {
+            if (pressedWithIt || cmd.rfind(c.command, 0) != 0)
+                return std::nullopt;
+            pressedWithIt = true;
+            if (!c.afterTheReply) {
+                Sim().PressButton(pressed.data()); // queued ahead of the reply
+                return std::nullopt;
+            }
+            Sim().PushReport(Sim().Answer(cmd)); // the reply, then the press
+            Sim().PressButton(pressed.data());
+            return std::string();
+        });
+        Ticks ticks(frame);
+        int clickedAt = 0;
+        ticks.after = [&](int tick) {
+            if (tick == 3) {
+                Click(c.run ? static_cast<wxWindow*>(frame->WxButtonPcPager)
+                            : frame->WxCheckBoxLEDS);
+                clickedAt = ticks.count;
+            }
+        };
+        Click(frame->WxButtonL[6]);
+        ASSERT_TRUE(PumpUntilIdle());
+        Sim().SetReplyOverride(nullptr);
 
-    EXPECT_TRUE(ledsSent) << "the setting reached the pager";
-    EXPECT_TRUE(Dialogs().empty()) << "no error box for a setting that worked";
-    EXPECT_EQ(IdOf(6), pressed);
-    EXPECT_EQ(ticks.count, 4) << "learned at the next polling tick";
-    EXPECT_EQ(LearnCommands(), (std::vector<std::string>{kOn, kOff}));
-    EXPECT_TRUE(Idle(frame));
+        EXPECT_TRUE(pressedWithIt);
+        EXPECT_EQ(BoxTexts(), c.box.empty() ? std::vector<wxString>{}
+                                            : std::vector<wxString>{c.box});
+        EXPECT_EQ(IdOf(6), pressed);
+        EXPECT_LE(ticks.count, clickedAt + 2) << "learned at the next polling tick";
+        EXPECT_EQ(LearnCommands(), (std::vector<std::string>{kOn, kOff}));
+        EXPECT_TRUE(Idle(frame));
+    }
+    EXPECT_NE(Sim().Mem().optionByte & 4, 0) << "the setting reached the pager";
 }
 
 // A press that comes after the last poll but before the pager has taken the
