@@ -219,7 +219,8 @@ Outcome ReplaceByRename(const std::string& target, const struct stat& st, const 
 // Writes the file itself, so that it stays the same file. The space the new
 // content needs is reserved first: where the disk, the quota or the
 // file-size limit has no room, the file is left untouched. The old bytes are
-// kept in memory and put back if a write still fails.
+// kept in memory and put back, all of them and the old length, if a write,
+// the cut or a sync still fails.
 bool WriteInPlace(const std::string& target, const struct stat& st, const std::string& bytes)
 {
     int fd = open(target.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
@@ -244,16 +245,17 @@ bool WriteInPlace(const std::string& target, const struct stat& st, const std::s
         return false;
     }
     // Other refusals of the reservation (a file system that cannot reserve)
-    // leave the kept bytes as the guard.
+    // leave the kept bytes as the guard. A shorter content is cut only once
+    // it is on the disk: until then the old tail stays where it was, and
+    // putting the old bytes back needs no new space.
+    const off_t size = static_cast<off_t>(bytes.size());
     size_t done = 0;
-    const bool ok = WriteAllAt(fd, bytes.data(), bytes.size(), 0, done) &&
-                    ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && Synced(fd);
+    const bool ok = WriteAllAt(fd, bytes.data(), bytes.size(), 0, done) && Synced(fd) &&
+                    (size >= now.st_size || (ftruncate(fd, size) == 0 && Synced(fd)));
     if (!ok && keepOld) {
-        // Only the bytes written over need to come back; the length goes
-        // back to the old one.
         size_t back = 0;
-        WriteAllAt(fd, old.data(), std::min(done, old.size()), 0, back);
-        if (ftruncate(fd, static_cast<off_t>(old.size())) == 0)
+        if (WriteAllAt(fd, old.data(), old.size(), 0, back) &&
+            ftruncate(fd, static_cast<off_t>(old.size())) == 0)
             Synced(fd);
     }
     return close(fd) == 0 && ok;

@@ -2,6 +2,7 @@
 // replaces, and a save that cannot complete leaves the old bytes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@
 #include <unistd.h>
 
 #include "config/FileReplace.h"
+
+#include "FailingCalls.h"
 
 #include "../common/Files.h"
 
@@ -494,4 +497,115 @@ TEST(FileReplace, AFullDiskLeavesTheOldBytes)
     EXPECT_EQ(ReadAll(userFile), next);
     EXPECT_EQ(umount2(mnt.c_str(), MNT_DETACH), 0);
     rmdir(mnt.c_str());
+}
+
+namespace {
+// Where a file's bytes differ from `want`, for a message; "" where they do
+// not. A file of the user's own that the user may not read is read all the
+// same, its mode kept.
+std::string Differs(const std::string& path, const std::string& want)
+{
+    const mode_t mode = ModeOf(path);
+    if (!(mode & S_IRUSR))
+        chmod(path.c_str(), mode | S_IRUSR);
+    const std::string got = ReadAll(path);
+    if (!(mode & S_IRUSR))
+        chmod(path.c_str(), mode);
+    if (got == want)
+        return "";
+    size_t first = 0;
+    while (first < got.size() && first < want.size() && got[first] == want[first])
+        ++first;
+    return path + " holds " + std::to_string(got.size()) + " bytes, not " +
+           std::to_string(want.size()) + "; they differ from byte " + std::to_string(first) +
+           " on; " + std::to_string(std::count(got.begin(), got.end(), '\0')) + " are NUL\n";
+}
+
+struct Step {
+    FailingCall call;
+    int nth;
+    const char* what;
+};
+const Step kWrite{FailingCall::Write, 1, "a write"};
+const Step kSync{FailingCall::Sync, 1, "the sync"};
+const Step kCut{FailingCall::Cut, 1, "the cut"};
+const Step kSyncAfterCut{FailingCall::Sync, 2, "the sync after the cut"};
+
+// Puts `old` into the file at `path` (which stays the same file) and saves
+// `next` over it with `step` failing: the save must say so, and the file
+// keep exactly its old bytes and length, stay the same file, and its folder
+// gain no name. What went wrong, "" for nothing.
+std::string SaveFailingAt(const std::string& path, const std::string& old, const std::string& next,
+                          const Step& step)
+{
+    WriteAll(path, old);
+    const std::string dir = path.substr(0, path.rfind('/'));
+    const std::vector<std::string> names = DirNames(dir);
+    struct stat before, after;
+    if (stat(path.c_str(), &before) != 0)
+        return path + " is missing\n";
+    std::string bad;
+    {
+        CallFailure failure(step.call, step.nth);
+        if (ReplaceFileContents(path, next))
+            bad += "reported as saved\n";
+        if (!failure.Happened())
+            bad += "the save never came to that step\n";
+    }
+    bad += Differs(path, old);
+    if (stat(path.c_str(), &after) != 0 || after.st_ino != before.st_ino)
+        bad += "another file stands at " + path + "\n";
+    if (DirNames(dir) != names)
+        bad += "the folder's names changed\n";
+    return bad.empty() ? "" : path + ", " + step.what + " failing:\n" + bad;
+}
+} // namespace
+
+TEST(FileReplace, AFailedStepPutsBackTheWholeOldFile)
+{
+    // New content shorter than the old (it is cut after its write) and longer.
+    struct Sizes {
+        size_t old, next;
+    };
+    for (const Sizes& sizes : {Sizes{12000, 3000}, Sizes{1500, 6000}}) {
+        const std::string old = Lines(sizes.old, 'o'), next = Lines(sizes.next, 'n');
+        std::vector<Step> inPlace{kWrite, kSync};
+        if (sizes.next < sizes.old)
+            inPlace.insert(inPlace.end(), {kCut, kSyncAfterCut});
+        for (const std::string& folder : SaveFolders()) {
+            SCOPED_TRACE(folder + ", " + std::to_string(sizes.old) + " bytes to " +
+                         std::to_string(sizes.next));
+            const std::string dir = MakeTempDir(folder);
+            // Replaced by rename (the new file fails, the old one is not
+            // touched), and written in place (a second name).
+            const std::string alone = dir + "/eins.pag", linked = dir + "/zwei.pag";
+            WriteAll(alone, old);
+            WriteAll(linked, old);
+            ASSERT_EQ(link(linked.c_str(), (dir + "/zwei-link.pag").c_str()), 0);
+            for (const Step& step : {kWrite, kSync})
+                EXPECT_EQ(SaveFailingAt(alone, old, next, step), "");
+            for (const Step& step : inPlace)
+                EXPECT_EQ(SaveFailingAt(linked, old, next, step), "");
+            EXPECT_EQ(Differs(dir + "/zwei-link.pag", old), "");
+
+            // As a user, in place in a folder where no file can be made.
+            if (geteuid() == 0) {
+                ASSERT_EQ(chown(dir.c_str(), Nobody().uid, Nobody().gid), 0);
+            }
+            EXPECT_EQ(InChildAsUser([&] {
+                          const std::string locked = dir + "/gesperrt";
+                          const std::string file = locked + "/offen.pag";
+                          mkdir(locked.c_str(), 0755);
+                          WriteAll(file, old);
+                          chmod(locked.c_str(), 0555);
+                          std::string bad;
+                          for (const Step& step : inPlace)
+                              bad += SaveFailingAt(file, old, next, step);
+                          chmod(locked.c_str(), 0755);
+                          return bad;
+                      }),
+                      "");
+            RemoveTree(dir);
+        }
+    }
 }
