@@ -151,9 +151,14 @@ bool InodeFlags(int fd, int& flags)
 }
 
 // Whether the flags of the old file at `target` are those of the new one.
+// A file the user may write but not read is opened for writing only, which
+// reads its flags without changing it.
 bool SameFlags(const std::string& target, int fd)
 {
-    const int old = open(target.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+    const int how = O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY;
+    int old = open(target.c_str(), O_RDONLY | how);
+    if (old < 0 && errno == EACCES)
+        old = open(target.c_str(), O_WRONLY | how);
     if (old < 0)
         return false;
     int a = 0, b = 0;

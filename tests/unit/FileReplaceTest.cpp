@@ -609,3 +609,35 @@ TEST(FileReplace, AFailedStepPutsBackTheWholeOldFile)
         }
     }
 }
+
+TEST(FileReplace, AFileTheUserMayWriteButNotReadIsReplacedWhole)
+{
+    for (const std::string& folder : SaveFolders()) {
+        SCOPED_TRACE(folder);
+        const std::string dir = MakeTempDir(folder);
+        if (geteuid() == 0) {
+            ASSERT_EQ(chown(dir.c_str(), Nobody().uid, Nobody().gid), 0);
+        }
+        EXPECT_EQ(InChildAsUser([&dir] {
+                      const std::string path = dir + "/nur-schreiben.pag";
+                      const std::string old = Lines(1500, 'o'), next = Lines(3000, 'n');
+                      WriteAll(path, old);
+                      chmod(path.c_str(), 0200);
+                      std::string bad;
+                      for (const Step& step : {kWrite, kSync})
+                          bad += SaveFailingAt(path, old, next, step);
+                      if (!ReplaceFileContents(path, next))
+                          bad += "not saved\n";
+                      struct stat st;
+                      if (stat(path.c_str(), &st) != 0 || (st.st_mode & 07777) != 0200 ||
+                          st.st_uid != geteuid() || st.st_gid != getegid())
+                          bad += "mode or owner changed\n";
+                      bad += Differs(path, next);
+                      if (DirNames(dir) != std::vector<std::string>{"nur-schreiben.pag"})
+                          bad += "the folder holds other files\n";
+                      return bad;
+                  }),
+                  "");
+        RemoveTree(dir);
+    }
+}
