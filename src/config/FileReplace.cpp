@@ -167,6 +167,18 @@ bool SameFlags(const std::string& target, int fd)
     return same;
 }
 
+// Whether the folder `dir` may refuse to let a name be replaced or removed
+// once it is made: an append-only folder takes new files but keeps every
+// name, so a temporary file in it could neither be renamed over the old one
+// nor removed again. The kernel reports these flags also for a folder the
+// user may not read.
+bool KeepsEveryName(const std::string& dir)
+{
+    struct statx sx;
+    return statx(AT_FDCWD, dir.c_str(), 0, STATX_BASIC_STATS, &sx) == 0 &&
+           (sx.stx_attributes & (STATX_ATTR_APPEND | STATX_ATTR_IMMUTABLE)) != 0;
+}
+
 enum class Outcome { Saved, Failed, InPlace };
 
 // Writes a new file beside `target` and renames it into its place, where
@@ -177,11 +189,12 @@ Outcome ReplaceByRename(const std::string& target, const struct stat& st, const 
 {
     if (st.st_nlink != 1)
         return Outcome::InPlace; // a hard link would keep the old content
+    const std::string dir = target.substr(0, target.rfind('/') + 1);
+    if (KeepsEveryName(dir))
+        return Outcome::InPlace;
     // A short name: a long file name plus a suffix could exceed the longest
     // name the folder allows.
-    const size_t slash = target.rfind('/');
-    std::string tmp = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) +
-                      ".pag-XXXXXX";
+    std::string tmp = dir + ".pag-XXXXXX";
     const int fd = mkostemp(&tmp[0], O_CLOEXEC);
     if (fd < 0)
         return Outcome::InPlace; // a folder in which no file can be made

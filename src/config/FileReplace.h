@@ -8,7 +8,8 @@
 // Puts `bytes` at `path`. A symbolic link stays and the file at the end of
 // its chain is written. An existing file stays the same file:
 // owner, group, mode, access control list and other extended attributes,
-// and every hard link to it. Where a new file can take all of that over, it is written beside the old one and
+// and every hard link to it. Where a new file can take all of that over and
+// the folder lets it be renamed, it is written beside the old one and
 // renamed into its place; everywhere else the file is written in place,
 // after the space the new content needs has been reserved, and its old
 // bytes are put back if a write, the cut or a sync still fails. A file the

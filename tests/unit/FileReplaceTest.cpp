@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -238,13 +239,15 @@ int FlagsOf(const std::string& path)
     return flags;
 }
 
-// Sets the no-dump flag, which an owner may set; false where it cannot be.
-bool SetNoDump(const std::string& path)
+// Sets or clears an inode flag of a file or folder: no-dump, which an owner
+// may set, or append-only, which needs root; false where it cannot be.
+bool SetFlag(const std::string& path, int flag, bool on = true)
 {
     const int fd = open(path.c_str(), O_RDONLY);
     int flags = 0;
-    const bool ok = fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
-                    (flags |= FS_NODUMP_FL, ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
+    bool ok = fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? flags | flag : flags & ~flag;
+    ok = ok && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
     if (fd >= 0)
         close(fd);
     return ok;
@@ -302,7 +305,7 @@ TEST(FileReplace, AccessListAndExtendedAttributesStay)
         EXPECT_EQ(DirNames(dir), std::vector<std::string>{"liste.pag"});
 
         // An inode flag (no-dump) stays too, where the file system has one.
-        if (SetNoDump(path)) {
+        if (SetFlag(path, FS_NODUMP_FL)) {
             const int flags = FlagsOf(path);
             EXPECT_TRUE(ReplaceFileContents(path, "neuer"));
             EXPECT_EQ(ReadAll(path), "neuer");
@@ -640,4 +643,77 @@ TEST(FileReplace, AFileTheUserMayWriteButNotReadIsReplacedWhole)
                   "");
         RemoveTree(dir);
     }
+}
+
+namespace {
+// While it lives, the folders are append-only, where they can be made so
+// (it needs root, and a file system that has the flag).
+class AppendOnly {
+public:
+    explicit AppendOnly(std::vector<std::string> dirs) : dirs_(std::move(dirs))
+    {
+        for (const std::string& d : dirs_)
+            set_ = SetFlag(d, FS_APPEND_FL) && set_;
+    }
+    ~AppendOnly()
+    {
+        for (const std::string& d : dirs_)
+            SetFlag(d, FS_APPEND_FL, false);
+    }
+    bool Set() const { return set_; }
+
+private:
+    std::vector<std::string> dirs_;
+    bool set_ = true;
+};
+} // namespace
+
+TEST(FileReplace, AnAppendOnlyFolderGetsNoStrayFile)
+{
+    const std::string old = Lines(3000, 'o'), next = Lines(1500, 'n');
+    bool tried = false;
+    for (const std::string& folder : SaveFolders()) {
+        SCOPED_TRACE(folder);
+        const std::string dir = MakeTempDir(folder);
+        // A folder of the user's own inside, for the same as a user.
+        const std::string own = dir + "/eigen", path = dir + "/a.pag", userFile = own + "/b.pag";
+        ASSERT_EQ(mkdir(own.c_str(), 0755), 0);
+        WriteAll(path, old);
+        WriteAll(userFile, old);
+        if (geteuid() == 0) {
+            ASSERT_EQ(chmod(dir.c_str(), 0755), 0);
+            ASSERT_EQ(chown(own.c_str(), Nobody().uid, Nobody().gid), 0);
+            ASSERT_EQ(chown(userFile.c_str(), Nobody().uid, Nobody().gid), 0);
+        }
+        {
+            const AppendOnly appendOnly({dir, own});
+            if (appendOnly.Set()) {
+                tried = true;
+                const ino_t inode = InodeOf(path);
+                EXPECT_TRUE(ReplaceFileContents(path, next));
+                EXPECT_EQ(ReadAll(path), next);
+                EXPECT_EQ(InodeOf(path), inode);
+                EXPECT_EQ(SaveFailingAt(path, next, old, kSync), "");
+                EXPECT_EQ(DirNames(dir), (std::vector<std::string>{"a.pag", "eigen"}));
+                // A new file the user asks for is the one name that may appear.
+                EXPECT_TRUE(ReplaceFileContents(dir + "/neu.pag", next));
+                EXPECT_EQ(DirNames(dir), (std::vector<std::string>{"a.pag", "eigen", "neu.pag"}));
+
+                EXPECT_EQ(InChildAsUser([&] {
+                              std::string bad;
+                              if (!ReplaceFileContents(userFile, next))
+                                  bad += "not saved\n";
+                              bad += Differs(userFile, next);
+                              bad += SaveFailingAt(userFile, next, old, kSync);
+                              if (DirNames(own) != std::vector<std::string>{"b.pag"})
+                                  bad += "the folder holds other files\n";
+                              return bad;
+                          }),
+                          "");
+            }
+        }
+        RemoveTree(dir);
+    }
+    if (!tried)
+        GTEST_SKIP() << "no folder here can be made append-only (it needs root)";
 }
