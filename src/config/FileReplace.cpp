@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <vector>
 
 #include <fcntl.h>
@@ -13,28 +14,94 @@
 #include <unistd.h>
 
 namespace {
-// The file that saving to `path` writes: `path` itself, or for a symbolic
-// link the file at the end of its chain, which need not exist yet (realpath
-// would fail for it), so that the link stays a link. False for a chain that
-// does not end.
+// Whether the user may follow the symbolic link `link` that lies in the
+// folder `dir`. In a sticky folder that everyone may write (such as /tmp)
+// only a link of the user's own or of the folder's owner is followed, so
+// that another user cannot plant a name there that leads to the user's
+// files or to where a new file would appear. This is the kernel's rule for
+// such folders; the links are read one by one here, where the kernel's
+// check never sees them, so it is applied whatever the machine's setting.
+bool MayFollow(const struct stat& dir, const struct stat& link)
+{
+    const bool shared = (dir.st_mode & S_ISVTX) != 0 && (dir.st_mode & S_IWOTH) != 0;
+    return !shared || link.st_uid == geteuid() || link.st_uid == dir.st_uid;
+}
+
+// Adds the names of `path` to `rest`, the first name last, so that the walk
+// takes them from the back. A name followed by '/' is followed by an empty
+// one, which says that it must be a folder.
+void PushNames(const std::string& path, std::vector<std::string>& rest)
+{
+    std::vector<std::string> names;
+    size_t begin = path[0] == '/' ? 1 : 0;
+    for (;;) {
+        const size_t slash = path.find('/', begin);
+        names.push_back(path.substr(begin, slash == std::string::npos ? slash : slash - begin));
+        if (slash == std::string::npos)
+            break;
+        begin = slash + 1;
+    }
+    rest.insert(rest.end(), names.rbegin(), names.rend());
+}
+
+// The file that saving to `path` writes: every symbolic link on the way,
+// in a folder name or as the last name, is resolved as the kernel would
+// resolve it, so that a link stays a link and the file it leads to is
+// written; the last name need not exist yet (realpath would fail for it).
+// False for a link the user may not follow, a chain that does not end, and
+// a folder on the way that does not exist or is none.
 bool SaveTarget(const std::string& path, std::string& target)
 {
-    target = path;
-    for (int hops = 0; hops < 40; ++hops) {
+    std::string resolved; // walked so far, without links: a folder, "" for the root
+    if (path[0] != '/') {
+        char cwd[PATH_MAX];
+        if (!getcwd(cwd, sizeof cwd))
+            return false;
+        resolved = std::strcmp(cwd, "/") == 0 ? "" : cwd;
+    }
+    std::vector<std::string> rest;
+    PushNames(path, rest);
+    int links = 0;
+    while (!rest.empty()) {
+        const std::string name = rest.back();
+        rest.pop_back();
+        if (name.empty() || name == ".")
+            continue;
+        if (name == "..") {
+            resolved.erase(std::min(resolved.size(), resolved.rfind('/')));
+            continue;
+        }
+        const std::string next = resolved + "/" + name;
         struct stat st;
-        if (lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-            return true;
+        if (lstat(next.c_str(), &st) != 0) {
+            // A new file, but only as the last name.
+            if (errno != ENOENT || !rest.empty())
+                return false;
+            resolved = next;
+            break;
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            if (!rest.empty() && !S_ISDIR(st.st_mode))
+                return false;
+            resolved = next;
+            continue;
+        }
+        struct stat dir;
+        if (++links > 40 || lstat(resolved.empty() ? "/" : resolved.c_str(), &dir) != 0 ||
+            !MayFollow(dir, st))
+            return false;
         char buf[PATH_MAX];
-        const ssize_t n = readlink(target.c_str(), buf, sizeof buf);
+        const ssize_t n = readlink(next.c_str(), buf, sizeof buf);
         if (n <= 0 || static_cast<size_t>(n) >= sizeof buf)
             return false;
-        const std::string link(buf, static_cast<size_t>(n));
-        // A relative link counts from the folder that holds it.
-        const size_t slash = target.rfind('/');
-        target = link[0] == '/' || slash == std::string::npos ? link
-                                                              : target.substr(0, slash + 1) + link;
+        // An absolute link starts again at the root, a relative one counts
+        // from the folder that holds it.
+        if (buf[0] == '/')
+            resolved.clear();
+        PushNames(std::string(buf, static_cast<size_t>(n)), rest);
     }
-    return false;
+    target = resolved.empty() ? "/" : resolved;
+    return true;
 }
 
 // Whether the user may write the existing file. access() asks the kernel
@@ -302,7 +369,7 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes)
     if (path.empty() || !SaveTarget(path, target))
         return false;
     struct stat st;
-    if (stat(target.c_str(), &st) != 0)
+    if (lstat(target.c_str(), &st) != 0)
         return errno == ENOENT && WriteNewFile(target, bytes);
     if (!S_ISREG(st.st_mode) || !MayWrite(target, st))
         return false;

@@ -6,7 +6,9 @@
 #include <string>
 
 // Puts `bytes` at `path`. A symbolic link stays and the file at the end of
-// its chain is written. An existing file stays the same file:
+// its chain is written; a link in a sticky folder that everyone may write is
+// followed only when it is the user's own or the folder owner's, and
+// otherwise nothing is written. An existing file stays the same file:
 // owner, group, mode, access control list and other extended attributes,
 // and every hard link to it. Where a new file can take all of that over and
 // the folder lets it be renamed, it is written beside the old one and

@@ -717,3 +717,84 @@ TEST(FileReplace, AnAppendOnlyFolderGetsNoStrayFile)
     if (!tried)
         GTEST_SKIP() << "no folder here can be made append-only (it needs root)";
 }
+
+namespace {
+// A symbolic link at `at` to `to`, owned by `owner`.
+void LinkOf(const User& owner, const std::string& to, const std::string& at)
+{
+    ASSERT_EQ(symlink(to.c_str(), at.c_str()), 0) << at;
+    ASSERT_EQ(lchown(at.c_str(), owner.uid, owner.gid), 0) << at;
+}
+} // namespace
+
+TEST(FileReplace, ALinkPlantedInASharedFolderIsNotFollowed)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "links of a third user need root";
+    for (const std::string& folder : SaveFolders()) {
+        for (const User& saver : {User{0, 0}, kUserB}) {
+            SCOPED_TRACE(folder + ", saved by " + std::to_string(saver.uid));
+            const std::string dir = MakeTempDir(folder);
+            ASSERT_EQ(chmod(dir.c_str(), 0755), 0);
+            // The saver's folder with its files; a shared folder like /tmp;
+            // one of A's that everyone may write; an ordinary one of A's.
+            const std::string home = dir + "/home", shared = dir + "/shared",
+                              sharedOfA = dir + "/shared-a", plainOfA = dir + "/a";
+            for (const std::string& d : {home, shared, sharedOfA, plainOfA})
+                ASSERT_EQ(mkdir(d.c_str(), 0755), 0);
+            ASSERT_EQ(chown(home.c_str(), saver.uid, saver.gid), 0);
+            ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+            ASSERT_EQ(chown(sharedOfA.c_str(), kUserA.uid, kUserA.gid), 0);
+            ASSERT_EQ(chmod(sharedOfA.c_str(), 01777), 0);
+            ASSERT_EQ(chown(plainOfA.c_str(), kUserA.uid, kUserA.gid), 0);
+            const std::vector<std::string> files{"eigen.pag", "ordinary.pag", "pager.pag",
+                                                 "von-a.pag"};
+            for (const std::string& f : files) {
+                WriteAll(home + "/" + f, "alt");
+                ASSERT_EQ(chown((home + "/" + f).c_str(), saver.uid, saver.gid), 0);
+            }
+            // Planted by A, the third user: to an existing file of the
+            // saver's, to where a new one would appear, to the saver's folder.
+            LinkOf(kUserA, home + "/pager.pag", shared + "/pager.pag");
+            LinkOf(kUserA, home + "/neu.pag", shared + "/neu.pag");
+            LinkOf(kUserA, home, shared + "/ordner");
+            // The saver's own links: one that leads on to A's, one to a file.
+            LinkOf(saver, "pager.pag", shared + "/kette.pag");
+            LinkOf(saver, home + "/eigen.pag", shared + "/eigen.pag");
+            // A's links where the rule lets them be followed.
+            LinkOf(kUserA, home + "/von-a.pag", sharedOfA + "/a.pag");
+            LinkOf(kUserA, home + "/ordinary.pag", plainOfA + "/a.pag");
+            const std::vector<std::string> sharedNames = DirNames(shared);
+            std::vector<std::string> refused;
+            for (const char* name :
+                 {"pager.pag", "neu.pag", "ordner/pager.pag", "ordner/neu.pag", "kette.pag"})
+                refused.push_back(shared + "/" + name);
+            const std::vector<std::string> followed{shared + "/eigen.pag", sharedOfA + "/a.pag",
+                                                    plainOfA + "/a.pag"};
+
+            EXPECT_EQ(InChildAs(saver,
+                                [&] {
+                                    std::string bad;
+                                    for (const std::string& link : refused)
+                                        if (ReplaceFileContents(link, "neu"))
+                                            bad += "followed: " + link + "\n";
+                                    for (const std::string& link : followed)
+                                        if (!ReplaceFileContents(link, "neu"))
+                                            bad += "not followed: " + link + "\n";
+                                    return bad;
+                                }),
+                      "");
+            EXPECT_EQ(ReadAll(home + "/pager.pag"), "alt");
+            EXPECT_EQ(ReadAll(home + "/eigen.pag"), "neu");
+            EXPECT_EQ(ReadAll(home + "/von-a.pag"), "neu");
+            EXPECT_EQ(ReadAll(home + "/ordinary.pag"), "neu");
+            EXPECT_EQ(DirNames(home), files);
+            EXPECT_EQ(DirNames(shared), sharedNames);
+            for (const std::string& link : sharedNames)
+                EXPECT_TRUE(IsLink(shared + "/" + link)) << link;
+            EXPECT_TRUE(IsLink(sharedOfA + "/a.pag"));
+            EXPECT_TRUE(IsLink(plainOfA + "/a.pag"));
+            RemoveTree(dir);
+        }
+    }
+}
