@@ -5,10 +5,16 @@
 // FunkwachtFrmApp.
 #include "app/App.h"
 
+#include <csignal>
+
 wxIMPLEMENT_APP_NO_MAIN(FunkwachtFrmApp);
 
 int main(int argc, char** argv)
 {
+    // A write past a file-size limit then fails with EFBIG, which a save
+    // answers with its error box and the old file kept, instead of ending
+    // the program with the configuration in the window lost.
+    std::signal(SIGXFSZ, SIG_IGN);
     KeepProgramArguments(argc, argv);
     wxDISABLE_DEBUG_SUPPORT();
     return wxEntry(argc, argv);

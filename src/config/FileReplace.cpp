@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <vector>
 
 #include <fcntl.h>
@@ -13,28 +14,94 @@
 #include <unistd.h>
 
 namespace {
-// The file that saving to `path` writes: `path` itself, or for a symbolic
-// link the file at the end of its chain, which need not exist yet (realpath
-// would fail for it), so that the link stays a link. False for a chain that
-// does not end.
+// Whether the user may follow the symbolic link `link` that lies in the
+// folder `dir`. In a sticky folder that everyone may write (such as /tmp)
+// only a link of the user's own or of the folder's owner is followed, so
+// that another user cannot plant a name there that leads to the user's
+// files or to where a new file would appear. This is the kernel's rule for
+// such folders; the links are read one by one here, where the kernel's
+// check never sees them, so it is applied whatever the machine's setting.
+bool MayFollow(const struct stat& dir, const struct stat& link)
+{
+    const bool shared = (dir.st_mode & S_ISVTX) != 0 && (dir.st_mode & S_IWOTH) != 0;
+    return !shared || link.st_uid == geteuid() || link.st_uid == dir.st_uid;
+}
+
+// Adds the names of `path` to `rest`, the first name last, so that the walk
+// takes them from the back. A name followed by '/' is followed by an empty
+// one, which says that it must be a folder.
+void PushNames(const std::string& path, std::vector<std::string>& rest)
+{
+    std::vector<std::string> names;
+    size_t begin = path[0] == '/' ? 1 : 0;
+    for (;;) {
+        const size_t slash = path.find('/', begin);
+        names.push_back(path.substr(begin, slash == std::string::npos ? slash : slash - begin));
+        if (slash == std::string::npos)
+            break;
+        begin = slash + 1;
+    }
+    rest.insert(rest.end(), names.rbegin(), names.rend());
+}
+
+// The file that saving to `path` writes: every symbolic link on the way,
+// in a folder name or as the last name, is resolved as the kernel would
+// resolve it, so that a link stays a link and the file it leads to is
+// written; the last name need not exist yet (realpath would fail for it).
+// False for a link the user may not follow, a chain that does not end, and
+// a folder on the way that does not exist or is none.
 bool SaveTarget(const std::string& path, std::string& target)
 {
-    target = path;
-    for (int hops = 0; hops < 40; ++hops) {
+    std::string resolved; // walked so far, without links: a folder, "" for the root
+    if (path[0] != '/') {
+        char cwd[PATH_MAX];
+        if (!getcwd(cwd, sizeof cwd))
+            return false;
+        resolved = std::strcmp(cwd, "/") == 0 ? "" : cwd;
+    }
+    std::vector<std::string> rest;
+    PushNames(path, rest);
+    int links = 0;
+    while (!rest.empty()) {
+        const std::string name = rest.back();
+        rest.pop_back();
+        if (name.empty() || name == ".")
+            continue;
+        if (name == "..") {
+            resolved.erase(std::min(resolved.size(), resolved.rfind('/')));
+            continue;
+        }
+        const std::string next = resolved + "/" + name;
         struct stat st;
-        if (lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-            return true;
+        if (lstat(next.c_str(), &st) != 0) {
+            // A new file, but only as the last name.
+            if (errno != ENOENT || !rest.empty())
+                return false;
+            resolved = next;
+            break;
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            if (!rest.empty() && !S_ISDIR(st.st_mode))
+                return false;
+            resolved = next;
+            continue;
+        }
+        struct stat dir;
+        if (++links > 40 || lstat(resolved.empty() ? "/" : resolved.c_str(), &dir) != 0 ||
+            !MayFollow(dir, st))
+            return false;
         char buf[PATH_MAX];
-        const ssize_t n = readlink(target.c_str(), buf, sizeof buf);
+        const ssize_t n = readlink(next.c_str(), buf, sizeof buf);
         if (n <= 0 || static_cast<size_t>(n) >= sizeof buf)
             return false;
-        const std::string link(buf, static_cast<size_t>(n));
-        // A relative link counts from the folder that holds it.
-        const size_t slash = target.rfind('/');
-        target = link[0] == '/' || slash == std::string::npos ? link
-                                                              : target.substr(0, slash + 1) + link;
+        // An absolute link starts again at the root, a relative one counts
+        // from the folder that holds it.
+        if (buf[0] == '/')
+            resolved.clear();
+        PushNames(std::string(buf, static_cast<size_t>(n)), rest);
     }
-    return false;
+    target = resolved.empty() ? "/" : resolved;
+    return true;
 }
 
 // Whether the user may write the existing file. access() asks the kernel
@@ -151,15 +218,32 @@ bool InodeFlags(int fd, int& flags)
 }
 
 // Whether the flags of the old file at `target` are those of the new one.
+// A file the user may write but not read is opened for writing only, which
+// reads its flags without changing it.
 bool SameFlags(const std::string& target, int fd)
 {
-    const int old = open(target.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+    const int how = O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY;
+    int old = open(target.c_str(), O_RDONLY | how);
+    if (old < 0 && errno == EACCES)
+        old = open(target.c_str(), O_WRONLY | how);
     if (old < 0)
         return false;
     int a = 0, b = 0;
     const bool same = InodeFlags(old, a) && InodeFlags(fd, b) && a == b;
     close(old);
     return same;
+}
+
+// Whether the folder `dir` may refuse to let a name be replaced or removed
+// once it is made: an append-only folder takes new files but keeps every
+// name, so a temporary file in it could neither be renamed over the old one
+// nor removed again. The kernel reports these flags also for a folder the
+// user may not read.
+bool KeepsEveryName(const std::string& dir)
+{
+    struct statx sx;
+    return statx(AT_FDCWD, dir.c_str(), 0, STATX_BASIC_STATS, &sx) == 0 &&
+           (sx.stx_attributes & (STATX_ATTR_APPEND | STATX_ATTR_IMMUTABLE)) != 0;
 }
 
 enum class Outcome { Saved, Failed, InPlace };
@@ -172,11 +256,12 @@ Outcome ReplaceByRename(const std::string& target, const struct stat& st, const 
 {
     if (st.st_nlink != 1)
         return Outcome::InPlace; // a hard link would keep the old content
+    const std::string dir = target.substr(0, target.rfind('/') + 1);
+    if (KeepsEveryName(dir))
+        return Outcome::InPlace;
     // A short name: a long file name plus a suffix could exceed the longest
     // name the folder allows.
-    const size_t slash = target.rfind('/');
-    std::string tmp = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) +
-                      ".pag-XXXXXX";
+    std::string tmp = dir + ".pag-XXXXXX";
     const int fd = mkostemp(&tmp[0], O_CLOEXEC);
     if (fd < 0)
         return Outcome::InPlace; // a folder in which no file can be made
@@ -219,7 +304,8 @@ Outcome ReplaceByRename(const std::string& target, const struct stat& st, const 
 // Writes the file itself, so that it stays the same file. The space the new
 // content needs is reserved first: where the disk, the quota or the
 // file-size limit has no room, the file is left untouched. The old bytes are
-// kept in memory and put back if a write still fails.
+// kept in memory and put back, all of them and the old length, if a write,
+// the cut or a sync still fails.
 bool WriteInPlace(const std::string& target, const struct stat& st, const std::string& bytes)
 {
     int fd = open(target.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
@@ -244,16 +330,17 @@ bool WriteInPlace(const std::string& target, const struct stat& st, const std::s
         return false;
     }
     // Other refusals of the reservation (a file system that cannot reserve)
-    // leave the kept bytes as the guard.
+    // leave the kept bytes as the guard. A shorter content is cut only once
+    // it is on the disk: until then the old tail stays where it was, and
+    // putting the old bytes back needs no new space.
+    const off_t size = static_cast<off_t>(bytes.size());
     size_t done = 0;
-    const bool ok = WriteAllAt(fd, bytes.data(), bytes.size(), 0, done) &&
-                    ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && Synced(fd);
+    const bool ok = WriteAllAt(fd, bytes.data(), bytes.size(), 0, done) && Synced(fd) &&
+                    (size >= now.st_size || (ftruncate(fd, size) == 0 && Synced(fd)));
     if (!ok && keepOld) {
-        // Only the bytes written over need to come back; the length goes
-        // back to the old one.
         size_t back = 0;
-        WriteAllAt(fd, old.data(), std::min(done, old.size()), 0, back);
-        if (ftruncate(fd, static_cast<off_t>(old.size())) == 0)
+        if (WriteAllAt(fd, old.data(), old.size(), 0, back) &&
+            ftruncate(fd, static_cast<off_t>(old.size())) == 0)
             Synced(fd);
     }
     return close(fd) == 0 && ok;
@@ -282,7 +369,7 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes)
     if (path.empty() || !SaveTarget(path, target))
         return false;
     struct stat st;
-    if (stat(target.c_str(), &st) != 0)
+    if (lstat(target.c_str(), &st) != 0)
         return errno == ENOENT && WriteNewFile(target, bytes);
     if (!S_ISREG(st.st_mode) || !MayWrite(target, st))
         return false;

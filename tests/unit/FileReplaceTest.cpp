@@ -2,8 +2,10 @@
 // replaces, and a save that cannot complete leaves the old bytes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -15,6 +17,8 @@
 #include <unistd.h>
 
 #include "config/FileReplace.h"
+
+#include "FailingCalls.h"
 
 #include "../common/Files.h"
 
@@ -235,13 +239,15 @@ int FlagsOf(const std::string& path)
     return flags;
 }
 
-// Sets the no-dump flag, which an owner may set; false where it cannot be.
-bool SetNoDump(const std::string& path)
+// Sets or clears an inode flag of a file or folder: no-dump, which an owner
+// may set, or append-only, which needs root; false where it cannot be.
+bool SetFlag(const std::string& path, int flag, bool on = true)
 {
     const int fd = open(path.c_str(), O_RDONLY);
     int flags = 0;
-    const bool ok = fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
-                    (flags |= FS_NODUMP_FL, ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
+    bool ok = fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? flags | flag : flags & ~flag;
+    ok = ok && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
     if (fd >= 0)
         close(fd);
     return ok;
@@ -299,7 +305,7 @@ TEST(FileReplace, AccessListAndExtendedAttributesStay)
         EXPECT_EQ(DirNames(dir), std::vector<std::string>{"liste.pag"});
 
         // An inode flag (no-dump) stays too, where the file system has one.
-        if (SetNoDump(path)) {
+        if (SetFlag(path, FS_NODUMP_FL)) {
             const int flags = FlagsOf(path);
             EXPECT_TRUE(ReplaceFileContents(path, "neuer"));
             EXPECT_EQ(ReadAll(path), "neuer");
@@ -494,4 +500,301 @@ TEST(FileReplace, AFullDiskLeavesTheOldBytes)
     EXPECT_EQ(ReadAll(userFile), next);
     EXPECT_EQ(umount2(mnt.c_str(), MNT_DETACH), 0);
     rmdir(mnt.c_str());
+}
+
+namespace {
+// Where a file's bytes differ from `want`, for a message; "" where they do
+// not. A file of the user's own that the user may not read is read all the
+// same, its mode kept.
+std::string Differs(const std::string& path, const std::string& want)
+{
+    const mode_t mode = ModeOf(path);
+    if (!(mode & S_IRUSR))
+        chmod(path.c_str(), mode | S_IRUSR);
+    const std::string got = ReadAll(path);
+    if (!(mode & S_IRUSR))
+        chmod(path.c_str(), mode);
+    if (got == want)
+        return "";
+    size_t first = 0;
+    while (first < got.size() && first < want.size() && got[first] == want[first])
+        ++first;
+    return path + " holds " + std::to_string(got.size()) + " bytes, not " +
+           std::to_string(want.size()) + "; they differ from byte " + std::to_string(first) +
+           " on; " + std::to_string(std::count(got.begin(), got.end(), '\0')) + " are NUL\n";
+}
+
+struct Step {
+    FailingCall call;
+    int nth;
+    const char* what;
+};
+const Step kWrite{FailingCall::Write, 1, "a write"};
+const Step kSync{FailingCall::Sync, 1, "the sync"};
+const Step kCut{FailingCall::Cut, 1, "the cut"};
+const Step kSyncAfterCut{FailingCall::Sync, 2, "the sync after the cut"};
+
+// Puts `old` into the file at `path` (which stays the same file) and saves
+// `next` over it with `step` failing: the save must say so, and the file
+// keep exactly its old bytes and length, stay the same file, and its folder
+// gain no name. What went wrong, "" for nothing.
+std::string SaveFailingAt(const std::string& path, const std::string& old, const std::string& next,
+                          const Step& step)
+{
+    WriteAll(path, old);
+    const std::string dir = path.substr(0, path.rfind('/'));
+    const std::vector<std::string> names = DirNames(dir);
+    struct stat before, after;
+    if (stat(path.c_str(), &before) != 0)
+        return path + " is missing\n";
+    std::string bad;
+    {
+        CallFailure failure(step.call, step.nth);
+        if (ReplaceFileContents(path, next))
+            bad += "reported as saved\n";
+        if (!failure.Happened())
+            bad += "the save never came to that step\n";
+    }
+    bad += Differs(path, old);
+    if (stat(path.c_str(), &after) != 0 || after.st_ino != before.st_ino)
+        bad += "another file stands at " + path + "\n";
+    if (DirNames(dir) != names)
+        bad += "the folder's names changed\n";
+    return bad.empty() ? "" : path + ", " + step.what + " failing:\n" + bad;
+}
+} // namespace
+
+TEST(FileReplace, AFailedStepPutsBackTheWholeOldFile)
+{
+    // New content shorter than the old (it is cut after its write) and longer.
+    struct Sizes {
+        size_t old, next;
+    };
+    for (const Sizes& sizes : {Sizes{12000, 3000}, Sizes{1500, 6000}}) {
+        const std::string old = Lines(sizes.old, 'o'), next = Lines(sizes.next, 'n');
+        std::vector<Step> inPlace{kWrite, kSync};
+        if (sizes.next < sizes.old)
+            inPlace.insert(inPlace.end(), {kCut, kSyncAfterCut});
+        for (const std::string& folder : SaveFolders()) {
+            SCOPED_TRACE(folder + ", " + std::to_string(sizes.old) + " bytes to " +
+                         std::to_string(sizes.next));
+            const std::string dir = MakeTempDir(folder);
+            // Replaced by rename (the new file fails, the old one is not
+            // touched), and written in place (a second name).
+            const std::string alone = dir + "/eins.pag", linked = dir + "/zwei.pag";
+            WriteAll(alone, old);
+            WriteAll(linked, old);
+            ASSERT_EQ(link(linked.c_str(), (dir + "/zwei-link.pag").c_str()), 0);
+            for (const Step& step : {kWrite, kSync})
+                EXPECT_EQ(SaveFailingAt(alone, old, next, step), "");
+            for (const Step& step : inPlace)
+                EXPECT_EQ(SaveFailingAt(linked, old, next, step), "");
+            EXPECT_EQ(Differs(dir + "/zwei-link.pag", old), "");
+
+            // As a user, in place in a folder where no file can be made.
+            if (geteuid() == 0) {
+                ASSERT_EQ(chown(dir.c_str(), Nobody().uid, Nobody().gid), 0);
+            }
+            EXPECT_EQ(InChildAsUser([&] {
+                          const std::string locked = dir + "/gesperrt";
+                          const std::string file = locked + "/offen.pag";
+                          mkdir(locked.c_str(), 0755);
+                          WriteAll(file, old);
+                          chmod(locked.c_str(), 0555);
+                          std::string bad;
+                          for (const Step& step : inPlace)
+                              bad += SaveFailingAt(file, old, next, step);
+                          chmod(locked.c_str(), 0755);
+                          return bad;
+                      }),
+                      "");
+            RemoveTree(dir);
+        }
+    }
+}
+
+TEST(FileReplace, AFileTheUserMayWriteButNotReadIsReplacedWhole)
+{
+    for (const std::string& folder : SaveFolders()) {
+        SCOPED_TRACE(folder);
+        const std::string dir = MakeTempDir(folder);
+        if (geteuid() == 0) {
+            ASSERT_EQ(chown(dir.c_str(), Nobody().uid, Nobody().gid), 0);
+        }
+        EXPECT_EQ(InChildAsUser([&dir] {
+                      const std::string path = dir + "/nur-schreiben.pag";
+                      const std::string old = Lines(1500, 'o'), next = Lines(3000, 'n');
+                      WriteAll(path, old);
+                      chmod(path.c_str(), 0200);
+                      std::string bad;
+                      for (const Step& step : {kWrite, kSync})
+                          bad += SaveFailingAt(path, old, next, step);
+                      if (!ReplaceFileContents(path, next))
+                          bad += "not saved\n";
+                      struct stat st;
+                      if (stat(path.c_str(), &st) != 0 || (st.st_mode & 07777) != 0200 ||
+                          st.st_uid != geteuid() || st.st_gid != getegid())
+                          bad += "mode or owner changed\n";
+                      bad += Differs(path, next);
+                      if (DirNames(dir) != std::vector<std::string>{"nur-schreiben.pag"})
+                          bad += "the folder holds other files\n";
+                      return bad;
+                  }),
+                  "");
+        RemoveTree(dir);
+    }
+}
+
+namespace {
+// While it lives, the folders are append-only, where they can be made so
+// (it needs root, and a file system that has the flag).
+class AppendOnly {
+public:
+    explicit AppendOnly(std::vector<std::string> dirs) : dirs_(std::move(dirs))
+    {
+        for (const std::string& d : dirs_)
+            set_ = SetFlag(d, FS_APPEND_FL) && set_;
+    }
+    ~AppendOnly()
+    {
+        for (const std::string& d : dirs_)
+            SetFlag(d, FS_APPEND_FL, false);
+    }
+    bool Set() const { return set_; }
+
+private:
+    std::vector<std::string> dirs_;
+    bool set_ = true;
+};
+} // namespace
+
+TEST(FileReplace, AnAppendOnlyFolderGetsNoStrayFile)
+{
+    const std::string old = Lines(3000, 'o'), next = Lines(1500, 'n');
+    bool tried = false;
+    for (const std::string& folder : SaveFolders()) {
+        SCOPED_TRACE(folder);
+        const std::string dir = MakeTempDir(folder);
+        // A folder of the user's own inside, for the same as a user.
+        const std::string own = dir + "/eigen", path = dir + "/a.pag", userFile = own + "/b.pag";
+        ASSERT_EQ(mkdir(own.c_str(), 0755), 0);
+        WriteAll(path, old);
+        WriteAll(userFile, old);
+        if (geteuid() == 0) {
+            ASSERT_EQ(chmod(dir.c_str(), 0755), 0);
+            ASSERT_EQ(chown(own.c_str(), Nobody().uid, Nobody().gid), 0);
+            ASSERT_EQ(chown(userFile.c_str(), Nobody().uid, Nobody().gid), 0);
+        }
+        {
+            const AppendOnly appendOnly({dir, own});
+            if (appendOnly.Set()) {
+                tried = true;
+                const ino_t inode = InodeOf(path);
+                EXPECT_TRUE(ReplaceFileContents(path, next));
+                EXPECT_EQ(ReadAll(path), next);
+                EXPECT_EQ(InodeOf(path), inode);
+                EXPECT_EQ(SaveFailingAt(path, next, old, kSync), "");
+                EXPECT_EQ(DirNames(dir), (std::vector<std::string>{"a.pag", "eigen"}));
+                // A new file the user asks for is the one name that may appear.
+                EXPECT_TRUE(ReplaceFileContents(dir + "/neu.pag", next));
+                EXPECT_EQ(DirNames(dir), (std::vector<std::string>{"a.pag", "eigen", "neu.pag"}));
+
+                EXPECT_EQ(InChildAsUser([&] {
+                              std::string bad;
+                              if (!ReplaceFileContents(userFile, next))
+                                  bad += "not saved\n";
+                              bad += Differs(userFile, next);
+                              bad += SaveFailingAt(userFile, next, old, kSync);
+                              if (DirNames(own) != std::vector<std::string>{"b.pag"})
+                                  bad += "the folder holds other files\n";
+                              return bad;
+                          }),
+                          "");
+            }
+        }
+        RemoveTree(dir);
+    }
+    if (!tried)
+        GTEST_SKIP() << "no folder here can be made append-only (it needs root)";
+}
+
+namespace {
+// A symbolic link at `at` to `to`, owned by `owner`.
+void LinkOf(const User& owner, const std::string& to, const std::string& at)
+{
+    ASSERT_EQ(symlink(to.c_str(), at.c_str()), 0) << at;
+    ASSERT_EQ(lchown(at.c_str(), owner.uid, owner.gid), 0) << at;
+}
+} // namespace
+
+TEST(FileReplace, ALinkPlantedInASharedFolderIsNotFollowed)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "links of a third user need root";
+    for (const std::string& folder : SaveFolders()) {
+        for (const User& saver : {User{0, 0}, kUserB}) {
+            SCOPED_TRACE(folder + ", saved by " + std::to_string(saver.uid));
+            const std::string dir = MakeTempDir(folder);
+            ASSERT_EQ(chmod(dir.c_str(), 0755), 0);
+            // The saver's folder with its files; a shared folder like /tmp;
+            // one of A's that everyone may write; an ordinary one of A's.
+            const std::string home = dir + "/home", shared = dir + "/shared",
+                              sharedOfA = dir + "/shared-a", plainOfA = dir + "/a";
+            for (const std::string& d : {home, shared, sharedOfA, plainOfA})
+                ASSERT_EQ(mkdir(d.c_str(), 0755), 0);
+            ASSERT_EQ(chown(home.c_str(), saver.uid, saver.gid), 0);
+            ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+            ASSERT_EQ(chown(sharedOfA.c_str(), kUserA.uid, kUserA.gid), 0);
+            ASSERT_EQ(chmod(sharedOfA.c_str(), 01777), 0);
+            ASSERT_EQ(chown(plainOfA.c_str(), kUserA.uid, kUserA.gid), 0);
+            const std::vector<std::string> files{"eigen.pag", "ordinary.pag", "pager.pag",
+                                                 "von-a.pag"};
+            for (const std::string& f : files) {
+                WriteAll(home + "/" + f, "alt");
+                ASSERT_EQ(chown((home + "/" + f).c_str(), saver.uid, saver.gid), 0);
+            }
+            // Planted by A, the third user: to an existing file of the
+            // saver's, to where a new one would appear, to the saver's folder.
+            LinkOf(kUserA, home + "/pager.pag", shared + "/pager.pag");
+            LinkOf(kUserA, home + "/neu.pag", shared + "/neu.pag");
+            LinkOf(kUserA, home, shared + "/ordner");
+            // The saver's own links: one that leads on to A's, one to a file.
+            LinkOf(saver, "pager.pag", shared + "/kette.pag");
+            LinkOf(saver, home + "/eigen.pag", shared + "/eigen.pag");
+            // A's links where the rule lets them be followed.
+            LinkOf(kUserA, home + "/von-a.pag", sharedOfA + "/a.pag");
+            LinkOf(kUserA, home + "/ordinary.pag", plainOfA + "/a.pag");
+            const std::vector<std::string> sharedNames = DirNames(shared);
+            std::vector<std::string> refused;
+            for (const char* name :
+                 {"pager.pag", "neu.pag", "ordner/pager.pag", "ordner/neu.pag", "kette.pag"})
+                refused.push_back(shared + "/" + name);
+            const std::vector<std::string> followed{shared + "/eigen.pag", sharedOfA + "/a.pag",
+                                                    plainOfA + "/a.pag"};
+
+            EXPECT_EQ(InChildAs(saver,
+                                [&] {
+                                    std::string bad;
+                                    for (const std::string& link : refused)
+                                        if (ReplaceFileContents(link, "neu"))
+                                            bad += "followed: " + link + "\n";
+                                    for (const std::string& link : followed)
+                                        if (!ReplaceFileContents(link, "neu"))
+                                            bad += "not followed: " + link + "\n";
+                                    return bad;
+                                }),
+                      "");
+            EXPECT_EQ(ReadAll(home + "/pager.pag"), "alt");
+            EXPECT_EQ(ReadAll(home + "/eigen.pag"), "neu");
+            EXPECT_EQ(ReadAll(home + "/von-a.pag"), "neu");
+            EXPECT_EQ(ReadAll(home + "/ordinary.pag"), "neu");
+            EXPECT_EQ(DirNames(home), files);
+            EXPECT_EQ(DirNames(shared), sharedNames);
+            for (const std::string& link : sharedNames)
+                EXPECT_TRUE(IsLink(shared + "/" + link)) << link;
+            EXPECT_TRUE(IsLink(sharedOfA + "/a.pag"));
+            EXPECT_TRUE(IsLink(plainOfA + "/a.pag"));
+            RemoveTree(dir);
+        }
+    }
 }

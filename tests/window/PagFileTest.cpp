@@ -632,3 +632,40 @@ TEST_F(PagFileTest, FailedSaveKeepsTheOldFileAndSaysSo)
     EXPECT_EQ(ReadAll(prot), old);
     EXPECT_EQ(DirNames(dir), (std::vector<std::string>{"alt.pag", "ordner", "schutz.pag"}));
 }
+
+TEST_F(PagFileTest, ALinkPlantedInASharedFolderIsRefusedWithTheErrorBox)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "a link of another user needs root";
+    ASSERT_NO_FATAL_FAILURE(Open("Rufboje RB-K7 V2.3", 21));
+    // A folder like /tmp, where A, a third user, has planted links to the
+    // saver's file and to where a new one would appear.
+    const std::string home = dir + "/home", shared = dir + "/shared";
+    ASSERT_EQ(mkdir(home.c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(shared.c_str(), 0755), 0);
+    ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+    const std::string old = "Pagername:Alt\r\n";
+    WriteAll(home + "/alt.pag", old);
+    for (const char* name : {"alt.pag", "neu.pag"}) {
+        const std::string link = shared + "/" + name;
+        ASSERT_EQ(symlink((home + "/" + name).c_str(), link.c_str()), 0);
+        ASSERT_EQ(lchown(link.c_str(), kUserA.uid, kUserA.gid), 0);
+        ClearDialogs();
+        Save(link);
+        ASSERT_EQ(Boxes(), 1u) << name;
+        EXPECT_EQ(Dialogs().back().title, wxT("Fehler"));
+        EXPECT_EQ(Dialogs().back().text, wxT("Die Datei konnte nicht gespeichert werden."));
+        EXPECT_TRUE(IsLink(link));
+    }
+    EXPECT_EQ(ReadAll(home + "/alt.pag"), old);
+    EXPECT_EQ(DirNames(home), std::vector<std::string>{"alt.pag"});
+    EXPECT_EQ(DirNames(shared), (std::vector<std::string>{"alt.pag", "neu.pag"}));
+
+    // The user's own link there is followed, and stays a link.
+    ASSERT_EQ(symlink((home + "/eigen.pag").c_str(), (shared + "/eigen.pag").c_str()), 0);
+    ClearDialogs();
+    Save(shared + "/eigen.pag");
+    EXPECT_EQ(Boxes(), 0u);
+    EXPECT_TRUE(IsLink(shared + "/eigen.pag"));
+    EXPECT_EQ(ReadAll(home + "/eigen.pag").substr(0, 18), "Pagername:Pager:A\r");
+}
