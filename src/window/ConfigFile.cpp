@@ -130,10 +130,9 @@ void FunkwachtFrm::WxButtonSpeichernClick(wxCommandEvent& /*event*/)
     const std::string bytes = WritePagFile(CollectSettings(this), EntryTable,
                                            std::min<uint32_t>(EntryCount, kMaxEntries),
                                            GroupCallTable);
-    // Written beside the target and put in place only when complete, so a
-    // failed save never leaves the old file cut short (only in a folder where
-    // no new file may be made is the file written in place). A file the user
-    // may not write is kept and reported.
+    // A failed save leaves the old file as it was; it is reported, and so is
+    // a file the user may not write or a link another user planted in a
+    // shared folder, which are not touched.
     if (!ReplaceFileContents(path, bytes))
         ShowMessage(wxT("Die Datei konnte nicht gespeichert werden."), wxT("Fehler"));
 }
