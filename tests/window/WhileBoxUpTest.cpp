@@ -74,9 +74,12 @@ protected:
         Sim().SetReplyOverride(nullptr);
         KeepBoxesUp(0);
         WindowTest::TearDown();
+        if (!dir_.empty())
+            RemoveTree(dir_);
     }
 
     bool lost_ = false;
+    std::string dir_; // a folder for files, removed at the end
 };
 
 // The user closes the window during "Pager -> PC"; the run's error box then
@@ -199,7 +202,7 @@ TEST_F(WhileBoxUp, TextChangedDuringTheRunStaysInItsField)
         {"file opened", true, true, Then::Nothing, true},
         {"file opened, then Löschen", false, true, Then::Loeschen, true},
     };
-    const std::string dir = MakeTempDir();
+    const std::string dir = dir_ = MakeTempDir();
     const std::string opened = dir + "/offen.pag";
     WriteAll(opened, "Pagername:Aus Datei\r\nFernloeschung:Datei r\xE4umt\r\n");
     Ready();
@@ -269,7 +272,6 @@ TEST_F(WhileBoxUp, TextChangedDuringTheRunStaysInItsField)
         EXPECT_EQ(BoxTitles(), std::vector<wxString>{wxT("Erfolg")});
         EXPECT_EQ(c.pagerName ? Sim().Mem().pagerName : Sim().Mem().remoteDeleteText, usersBytes);
     }
-    RemoveTree(dir);
 }
 
 // A pager that opens but never answers, with nobody clicking OK for 20 s:
