@@ -72,13 +72,16 @@ void FunkwachtFrm::ReadEntryPage()
 
 // The program puts a text into a free text's field; that is no change of the
 // user's.
+LimitedTextCtrl* FunkwachtFrm::FieldOf(FreeText which) const
+{
+    return which == FreeText::PagerName ? WxEditPagername : WxEditFernloeschtext;
+}
+
 void FunkwachtFrm::SetFreeTextField(FreeText which, const std::string& text)
 {
-    LimitedTextCtrl* field =
-        which == FreeText::PagerName ? WxEditPagername : WxEditFernloeschtext;
     const bool outer = settingFreeTexts_;
     settingFreeTexts_ = true;
-    field->SetValue(ToWx(text));
+    FieldOf(which)->SetValue(ToWx(text));
     settingFreeTexts_ = outer;
 }
 
@@ -89,7 +92,7 @@ void FunkwachtFrm::OnFreeTextChanged(wxCommandEvent& event)
     event.Skip();
     if (settingFreeTexts_)
         return;
-    const FreeText which = event.GetEventObject() == WxEditPagername
+    const FreeText which = event.GetEventObject() == FieldOf(FreeText::PagerName)
                                ? FreeText::PagerName
                                : FreeText::RemoteDeleteText;
     OriginOf(which).field = ++userTextChanges_;
@@ -106,10 +109,8 @@ void FunkwachtFrm::TextOpenedFromFile(FreeText which)
 void FunkwachtFrm::TakeSentText(FreeText which, const std::string& sent, unsigned long since)
 {
     TextOrigin& o = OriginOf(which);
-    const LimitedTextCtrl* field =
-        which == FreeText::PagerName ? WxEditPagername : WxEditFernloeschtext;
     if (o.field <= since) {
-        if (FromWx(field->GetValue()) != sent)
+        if (FromWx(FieldOf(which)->GetValue()) != sent)
             SetFreeTextField(which, sent);
         o.field = 0;
     }

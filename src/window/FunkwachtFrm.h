@@ -238,6 +238,7 @@ private:
     unsigned long userTextChanges_ = 0;
     bool settingFreeTexts_ = false; // the program sets the two fields
     TextOrigin& OriginOf(FreeText which) { return textOrigin_[static_cast<int>(which)]; }
+    LimitedTextCtrl* FieldOf(FreeText which) const;
     void SetFreeTextField(FreeText which, const std::string& text);
     void OnFreeTextChanged(wxCommandEvent& event);
 

@@ -87,6 +87,14 @@ std::vector<wxString> BoxTexts()
     return texts;
 }
 
+// The boxes a learned identifier brings: none, or the notice naming the
+// entry index `holder` that has it already (-1: none has it).
+std::vector<wxString> DuplicateBoxes(int holder)
+{
+    return holder < 0 ? std::vector<wxString>{}
+                      : std::vector<wxString>{Duplicate(static_cast<unsigned>(holder + 1))};
+}
+
 const std::string kOn = ">Setze Lernmodus:1";
 const std::string kOff = ">Setze Lernmodus:0";
 } // namespace
@@ -629,8 +637,7 @@ TEST_F(LearnTest, PressBeforeThePagerTakesTheLearnOffIsLearned)
 
         EXPECT_EQ(ticks.count, 11);
         EXPECT_EQ(IdOf(2), (c.holder < 0 ? pressed : Id{0, 0, 0, 0, 0}));
-        EXPECT_EQ(BoxTexts(), c.holder < 0 ? std::vector<wxString>{}
-                                      : std::vector<wxString>{Duplicate(c.holder + 1)});
+        EXPECT_EQ(BoxTexts(), DuplicateBoxes(c.holder));
         EXPECT_EQ(LearnCommands(), (std::vector<std::string>{kOn, kOff}));
         EXPECT_FALSE(Sim().Mem().learnMode);
         EXPECT_TRUE(Idle(frame));
@@ -710,8 +717,7 @@ TEST_F(LearnTest, PressMadeBeforeTheNextRowsClickStaysWithItsRow)
         EXPECT_TRUE(learningRow4) << "row 4's learn runs after the click";
         EXPECT_EQ(IdOf(0), (c.holder < 0 ? first : Id{0, 0, 0, 0, 0}));
         EXPECT_EQ(IdOf(3), second);
-        EXPECT_EQ(BoxTexts(), c.holder < 0 ? std::vector<wxString>{}
-                                      : std::vector<wxString>{Duplicate(c.holder + 1)});
+        EXPECT_EQ(BoxTexts(), DuplicateBoxes(c.holder));
         EXPECT_EQ(LearnCommands(), (std::vector<std::string>{kOn, kOn, kOff}));
         EXPECT_TRUE(Idle(frame));
         EXPECT_EQ(frame->WxEditID[0]->GetValue(), IdText(IdOf(0)));
