@@ -3,17 +3,50 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <cstring>
 #include <vector>
 
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <linux/magic.h>
 #include <sys/ioctl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
+// An open file descriptor, closed when it goes.
+class Fd {
+public:
+    explicit Fd(int fd = -1) : fd_(fd) {}
+    ~Fd() { Reset(); }
+    Fd(Fd&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+    Fd& operator=(Fd&& other) noexcept
+    {
+        if (this != &other) {
+            Reset(other.fd_);
+            other.fd_ = -1;
+        }
+        return *this;
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int Get() const { return fd_; }
+    bool Valid() const { return fd_ >= 0; }
+    void Reset(int fd = -1)
+    {
+        if (fd_ >= 0)
+            close(fd_);
+        fd_ = fd;
+    }
+
+private:
+    int fd_;
+};
+
+constexpr int kPathFlags = O_PATH | O_CLOEXEC;
+
 // Whether the user may follow the symbolic link `link` that lies in the
 // folder `dir`. In a sticky folder that everyone may write (such as /tmp)
 // only a link of the user's own or of the folder's owner is followed, so
@@ -25,6 +58,19 @@ bool MayFollow(const struct stat& dir, const struct stat& link)
 {
     const bool shared = (dir.st_mode & S_ISVTX) != 0 && (dir.st_mode & S_IWOTH) != 0;
     return !shared || link.st_uid == geteuid() || link.st_uid == dir.st_uid;
+}
+
+// Whether the user may open the existing regular file `file` in the folder
+// `dir` as a save opens it, for writing with O_CREAT. In a sticky folder
+// that others or the group may write, only the file's owner may, or anyone
+// where the file belongs to the folder's owner; root too. Otherwise another
+// user could plant a file there that the saver writes into and that its
+// owner reads and changes later. This is the kernel's strictest setting of
+// that rule, applied whatever the machine's setting.
+bool MayOpenInSticky(const struct stat& dir, const struct stat& file)
+{
+    const bool shared = (dir.st_mode & S_ISVTX) != 0 && (dir.st_mode & (S_IWOTH | S_IWGRP)) != 0;
+    return !shared || file.st_uid == geteuid() || file.st_uid == dir.st_uid;
 }
 
 // Adds the names of `path` to `rest`, the first name last, so that the walk
@@ -44,21 +90,64 @@ void PushNames(const std::string& path, std::vector<std::string>& rest)
     rest.insert(rest.end(), names.rbegin(), names.rend());
 }
 
-// The file that saving to `path` writes: every symbolic link on the way,
-// in a folder name or as the last name, is resolved as the kernel would
-// resolve it, so that a link stays a link and the file it leads to is
-// written; the last name need not exist yet (realpath would fail for it).
-// False for a link the user may not follow, a chain that does not end, and
-// a folder on the way that does not exist or is none.
-bool SaveTarget(const std::string& path, std::string& target)
+// Whether the folder `dir` is part of /proc, whose links (a process's open
+// files, its working folder, its root) lead to objects and not to a text.
+bool InProc(int dir)
 {
-    std::string resolved; // walked so far, without links: a folder, "" for the root
-    if (path[0] != '/') {
-        char cwd[PATH_MAX];
-        if (!getcwd(cwd, sizeof cwd))
-            return false;
-        resolved = std::strcmp(cwd, "/") == 0 ? "" : cwd;
+    struct statfs fs;
+    return fstatfs(dir, &fs) == 0 && fs.f_type == PROC_SUPER_MAGIC;
+}
+
+// The file that saving to a path writes: either the name `name` in the
+// folder `dir`, or, where the path ends in a link of /proc, the object
+// `self` itself, which may have no name at all (a removed file that is
+// still open).
+struct Target {
+    Fd dir;
+    std::string name;
+    Fd self;
+
+    bool Named() const { return !name.empty(); }
+    // The file as it is now, links not followed.
+    bool Stat(struct stat& st) const
+    {
+        return Named() ? fstatat(dir.Get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0
+                       : fstat(self.Get(), &st) == 0;
     }
+    // Opens the file itself for reading or writing, never a link put in its
+    // place. An object of /proc is opened again through the process's own
+    // link to it, which is the way the kernel offers.
+    int Open(int flags) const
+    {
+        flags |= O_CLOEXEC | O_NOCTTY;
+        if (Named())
+            return openat(dir.Get(), name.c_str(), flags | O_NOFOLLOW);
+        return open(("/proc/self/fd/" + std::to_string(self.Get())).c_str(), flags);
+    }
+    // What the kernel says of the user writing the file, for the user that
+    // the open is checked for.
+    bool Writable() const
+    {
+        if (Named())
+            return faccessat(dir.Get(), name.c_str(), W_OK, AT_EACCESS) == 0;
+        return faccessat(AT_FDCWD, ("/proc/self/fd/" + std::to_string(self.Get())).c_str(), W_OK,
+                         AT_EACCESS) == 0;
+    }
+};
+
+// Finds the file that saving to `path` writes, as the kernel's own open
+// would find it, one name at a time with a descriptor for each folder on
+// the way: a symbolic link is read and its names are walked in turn, from
+// the folder that holds it (or from the root), so that a link stays a link
+// and the file it leads to is written; a link of /proc is followed by the
+// kernel, which alone knows where it leads. The last name need not exist
+// yet. False for a link the user may not follow, a chain that does not end,
+// and a folder on the way that does not exist or is none.
+bool FindTarget(const std::string& path, Target& target)
+{
+    Fd at(open(path[0] == '/' ? "/" : ".", kPathFlags | O_DIRECTORY));
+    if (!at.Valid())
+        return false;
     std::vector<std::string> rest;
     PushNames(path, rest);
     int links = 0;
@@ -68,49 +157,75 @@ bool SaveTarget(const std::string& path, std::string& target)
         if (name.empty() || name == ".")
             continue;
         if (name == "..") {
-            resolved.erase(std::min(resolved.size(), resolved.rfind('/')));
+            at.Reset(openat(at.Get(), "..", kPathFlags | O_DIRECTORY));
+            if (!at.Valid())
+                return false;
             continue;
         }
-        const std::string next = resolved + "/" + name;
         struct stat st;
-        if (lstat(next.c_str(), &st) != 0) {
+        if (fstatat(at.Get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
             // A new file, but only as the last name.
             if (errno != ENOENT || !rest.empty())
                 return false;
-            resolved = next;
-            break;
+            target.dir = std::move(at);
+            target.name = name;
+            return true;
         }
         if (!S_ISLNK(st.st_mode)) {
-            if (!rest.empty() && !S_ISDIR(st.st_mode))
+            if (rest.empty()) {
+                target.dir = std::move(at);
+                target.name = name;
+                return true;
+            }
+            if (!S_ISDIR(st.st_mode))
                 return false;
-            resolved = next;
+            at.Reset(openat(at.Get(), name.c_str(), kPathFlags | O_DIRECTORY | O_NOFOLLOW));
+            if (!at.Valid())
+                return false;
             continue;
         }
         struct stat dir;
-        if (++links > 40 || lstat(resolved.empty() ? "/" : resolved.c_str(), &dir) != 0 ||
-            !MayFollow(dir, st))
+        if (++links > 40 || fstat(at.Get(), &dir) != 0 || !MayFollow(dir, st))
             return false;
+        if (InProc(at.Get())) {
+            Fd object(openat(at.Get(), name.c_str(), kPathFlags));
+            struct stat ost;
+            if (!object.Valid() || fstat(object.Get(), &ost) != 0)
+                return false;
+            if (rest.empty()) {
+                target.self = std::move(object);
+                return true;
+            }
+            if (!S_ISDIR(ost.st_mode))
+                return false;
+            at = std::move(object);
+            continue;
+        }
         char buf[PATH_MAX];
-        const ssize_t n = readlink(next.c_str(), buf, sizeof buf);
+        const ssize_t n = readlinkat(at.Get(), name.c_str(), buf, sizeof buf);
         if (n <= 0 || static_cast<size_t>(n) >= sizeof buf)
             return false;
         // An absolute link starts again at the root, a relative one counts
         // from the folder that holds it.
-        if (buf[0] == '/')
-            resolved.clear();
+        if (buf[0] == '/') {
+            at.Reset(open("/", kPathFlags | O_DIRECTORY));
+            if (!at.Valid())
+                return false;
+        }
         PushNames(std::string(buf, static_cast<size_t>(n)), rest);
     }
-    target = resolved.empty() ? "/" : resolved;
+    // The path ends in a folder ("/", ".", "..", or a name and '/').
+    target.self = std::move(at);
     return true;
 }
 
-// Whether the user may write the existing file. access() asks the kernel
-// (ACLs and read-only mounts included), but grants root every file; so for
+// Whether the user may write the existing file. The kernel is asked (ACLs
+// and read-only mounts included), but it grants root every file; so for
 // root the owner's write bit decides, and a write-protected file stays
 // protected also when the tool runs as root.
-bool MayWrite(const std::string& target, const struct stat& st)
+bool MayWrite(const Target& target, const struct stat& st)
 {
-    if (access(target.c_str(), W_OK) != 0)
+    if (!target.Writable())
         return false;
     return geteuid() != 0 || (st.st_mode & S_IWUSR) != 0;
 }
@@ -152,20 +267,19 @@ bool ReadAllOf(int fd, std::string& out)
     }
 }
 
-// The names of a file's extended attributes (the access control list is
-// one of them); none where the file system keeps none. False when they
-// cannot be read.
-bool XattrNames(const std::string* path, int fd, std::vector<std::string>& names)
+// The names of the extended attributes of the open file `fd` (the access
+// control list is one of them); none where the file system keeps none.
+// False when they cannot be read.
+bool XattrNames(int fd, std::vector<std::string>& names)
 {
     names.clear();
     std::vector<char> buf;
     for (int tries = 0; tries < 8; ++tries) {
-        const ssize_t size = path ? listxattr(path->c_str(), nullptr, 0) : flistxattr(fd, nullptr, 0);
+        const ssize_t size = flistxattr(fd, nullptr, 0);
         if (size < 0)
             return errno == ENOTSUP;
         buf.resize(static_cast<size_t>(size) + 1);
-        const ssize_t got = path ? listxattr(path->c_str(), buf.data(), buf.size())
-                                 : flistxattr(fd, buf.data(), buf.size());
+        const ssize_t got = flistxattr(fd, buf.data(), buf.size());
         if (got < 0 && errno == ERANGE)
             continue; // grew in between
         if (got < 0)
@@ -181,20 +295,20 @@ bool XattrNames(const std::string* path, int fd, std::vector<std::string>& names
     return false;
 }
 
-// Gives the new file exactly the extended attributes of the old one. False
-// when one cannot be read, given or taken away.
-bool CopyXattrs(const std::string& from, int to)
+// Gives the new file `to` exactly the extended attributes of the old one
+// `from`. False when one cannot be read, given or taken away.
+bool CopyXattrs(int from, int to)
 {
     std::vector<std::string> names, have;
-    if (!XattrNames(&from, -1, names) || !XattrNames(nullptr, to, have))
+    if (!XattrNames(from, names) || !XattrNames(to, have))
         return false;
     for (const std::string& name : names) {
         std::vector<char> value;
-        ssize_t size = getxattr(from.c_str(), name.c_str(), nullptr, 0);
+        ssize_t size = fgetxattr(from, name.c_str(), nullptr, 0);
         if (size < 0)
             return false;
         value.resize(static_cast<size_t>(size) + 1);
-        size = getxattr(from.c_str(), name.c_str(), value.data(), value.size());
+        size = fgetxattr(from, name.c_str(), value.data(), value.size());
         if (size < 0 || fsetxattr(to, name.c_str(), value.data(), static_cast<size_t>(size), 0) != 0)
             return false;
     }
@@ -217,21 +331,15 @@ bool InodeFlags(int fd, int& flags)
     return errno == ENOTTY || errno == ENOTSUP || errno == EINVAL;
 }
 
-// Whether the flags of the old file at `target` are those of the new one.
-// A file the user may write but not read is opened for writing only, which
-// reads its flags without changing it.
-bool SameFlags(const std::string& target, int fd)
+// Opens the old file to read what it is (attributes, flags) without
+// changing it: for reading, or, for a file the user may write but not read,
+// for writing only.
+Fd OpenToInspect(const Target& target)
 {
-    const int how = O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY;
-    int old = open(target.c_str(), O_RDONLY | how);
-    if (old < 0 && errno == EACCES)
-        old = open(target.c_str(), O_WRONLY | how);
-    if (old < 0)
-        return false;
-    int a = 0, b = 0;
-    const bool same = InodeFlags(old, a) && InodeFlags(fd, b) && a == b;
-    close(old);
-    return same;
+    Fd fd(target.Open(O_RDONLY | O_NONBLOCK));
+    if (!fd.Valid() && errno == EACCES)
+        fd.Reset(target.Open(O_WRONLY | O_NONBLOCK));
+    return fd;
 }
 
 // Whether the folder `dir` may refuse to let a name be replaced or removed
@@ -239,35 +347,58 @@ bool SameFlags(const std::string& target, int fd)
 // name, so a temporary file in it could neither be renamed over the old one
 // nor removed again. The kernel reports these flags also for a folder the
 // user may not read.
-bool KeepsEveryName(const std::string& dir)
+bool KeepsEveryName(int dir)
 {
     struct statx sx;
-    return statx(AT_FDCWD, dir.c_str(), 0, STATX_BASIC_STATS, &sx) == 0 &&
+    return statx(dir, "", AT_EMPTY_PATH, STATX_BASIC_STATS, &sx) == 0 &&
            (sx.stx_attributes & (STATX_ATTR_APPEND | STATX_ATTR_IMMUTABLE)) != 0;
+}
+
+// Makes a new, empty file of a short name that nobody else has in the
+// folder `dir`, readable and writable by the user alone; -1 where none can
+// be made. A short name: a long file name plus a suffix could exceed the
+// longest name the folder allows.
+int MakeTempFile(int dir, std::string& name)
+{
+    static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int tries = 0; tries < 100; ++tries) {
+        unsigned char random[6];
+        if (getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random))
+            return -1;
+        name = ".pag-";
+        for (unsigned char r : random)
+            name += kChars[r % (sizeof kChars - 1)];
+        const int fd = openat(dir, name.c_str(),
+                              O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
 }
 
 enum class Outcome { Saved, Failed, InPlace };
 
-// Writes a new file beside `target` and renames it into its place, where
+// Writes a new file beside the old one and renames it into its place, where
 // the new file can be all that the old one was: one name only, and the
 // owner, group, mode, extended attributes and flags of the old file. The
 // old file is never touched before the rename. InPlace where it cannot.
-Outcome ReplaceByRename(const std::string& target, const struct stat& st, const std::string& bytes)
+Outcome ReplaceByRename(const Target& target, const struct stat& st, const std::string& bytes)
 {
-    if (st.st_nlink != 1)
-        return Outcome::InPlace; // a hard link would keep the old content
-    const std::string dir = target.substr(0, target.rfind('/') + 1);
+    if (!target.Named() || st.st_nlink != 1)
+        return Outcome::InPlace; // no name to rename over, or a hard link would keep the old content
+    const int dir = target.dir.Get();
     if (KeepsEveryName(dir))
         return Outcome::InPlace;
-    // A short name: a long file name plus a suffix could exceed the longest
-    // name the folder allows.
-    std::string tmp = dir + ".pag-XXXXXX";
-    const int fd = mkostemp(&tmp[0], O_CLOEXEC);
+    const Fd old = OpenToInspect(target);
+    if (!old.Valid())
+        return Outcome::InPlace;
+    std::string tmp;
+    const int fd = MakeTempFile(dir, tmp);
     if (fd < 0)
         return Outcome::InPlace; // a folder in which no file can be made
     auto giveUp = [&](Outcome outcome) {
         close(fd);
-        unlink(tmp.c_str());
+        unlinkat(dir, tmp.c_str(), 0);
         return outcome;
     };
     // Owner first: a change of owner clears set-id bits of the mode. Only
@@ -278,7 +409,9 @@ Outcome ReplaceByRename(const std::string& target, const struct stat& st, const 
     if ((now.st_uid != st.st_uid || now.st_gid != st.st_gid) &&
         fchown(fd, st.st_uid, st.st_gid) != 0)
         return giveUp(Outcome::InPlace);
-    if (fchmod(fd, st.st_mode & 07777) != 0 || !CopyXattrs(target, fd) || !SameFlags(target, fd))
+    int oldFlags = 0, newFlags = 0;
+    if (fchmod(fd, st.st_mode & 07777) != 0 || !CopyXattrs(old.Get(), fd) ||
+        !InodeFlags(old.Get(), oldFlags) || !InodeFlags(fd, newFlags) || oldFlags != newFlags)
         return giveUp(Outcome::InPlace);
     if (fstat(fd, &now) != 0 || now.st_uid != st.st_uid || now.st_gid != st.st_gid ||
         (now.st_mode & 07777) != (st.st_mode & 07777))
@@ -288,15 +421,19 @@ Outcome ReplaceByRename(const std::string& target, const struct stat& st, const 
     if (!WriteAllAt(fd, bytes.data(), bytes.size(), 0, done) || !Synced(fd))
         return giveUp(Outcome::Failed);
     if (close(fd) != 0) {
-        unlink(tmp.c_str());
+        unlinkat(dir, tmp.c_str(), 0);
         return Outcome::Failed;
     }
-    if (rename(tmp.c_str(), target.c_str()) != 0) {
+    if (renameat(dir, tmp.c_str(), dir, target.name.c_str()) != 0) {
         const int err = errno;
-        unlink(tmp.c_str());
+        unlinkat(dir, tmp.c_str(), 0);
         // A folder that refuses the rename (sticky, like /tmp) may still let
-        // the user write the file itself.
-        return err == EPERM || err == EACCES ? Outcome::InPlace : Outcome::Failed;
+        // the user write the file itself, and so may a file that is mounted
+        // over its name (a bind mount, as containers use). A rename refused
+        // for lack of space is a refused save: writing in place needs new
+        // space too on a copy-on-write file system, and could stop midway.
+        return err == EPERM || err == EACCES || err == EBUSY || err == EXDEV ? Outcome::InPlace
+                                                                             : Outcome::Failed;
     }
     return Outcome::Saved;
 }
@@ -306,14 +443,14 @@ Outcome ReplaceByRename(const std::string& target, const struct stat& st, const 
 // file-size limit has no room, the file is left untouched. The old bytes are
 // kept in memory and put back, all of them and the old length, if a write,
 // the cut or a sync still fails.
-bool WriteInPlace(const std::string& target, const struct stat& st, const std::string& bytes)
+bool WriteInPlace(const Target& target, const struct stat& st, const std::string& bytes)
 {
-    int fd = open(target.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+    int fd = target.Open(O_RDWR);
     // A file the user may write but not read: its old bytes cannot be kept,
     // the reservation still guards it.
     const bool keepOld = fd >= 0 || errno != EACCES;
     if (fd < 0 && !keepOld)
-        fd = open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+        fd = target.Open(O_WRONLY);
     if (fd < 0)
         return false;
     struct stat now;
@@ -348,9 +485,11 @@ bool WriteInPlace(const std::string& target, const struct stat& st, const std::s
 
 // A file that did not exist: made anew, and removed again if it could not
 // be written whole.
-bool WriteNewFile(const std::string& target, const std::string& bytes)
+bool WriteNewFile(const Target& target, const std::string& bytes)
 {
-    const int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    const int dir = target.dir.Get();
+    const int fd = openat(dir, target.name.c_str(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
     if (fd < 0)
         return false;
     size_t done = 0;
@@ -358,20 +497,23 @@ bool WriteNewFile(const std::string& target, const std::string& bytes)
     if (close(fd) != 0)
         ok = false;
     if (!ok)
-        unlink(target.c_str());
+        unlinkat(dir, target.name.c_str(), 0);
     return ok;
 }
 } // namespace
 
 bool ReplaceFileContents(const std::string& path, const std::string& bytes)
 {
-    std::string target;
-    if (path.empty() || !SaveTarget(path, target))
+    Target target;
+    if (path.empty() || !FindTarget(path, target))
         return false;
     struct stat st;
-    if (lstat(target.c_str(), &st) != 0)
-        return errno == ENOENT && WriteNewFile(target, bytes);
+    if (!target.Stat(st))
+        return target.Named() && errno == ENOENT && WriteNewFile(target, bytes);
     if (!S_ISREG(st.st_mode) || !MayWrite(target, st))
+        return false;
+    struct stat dir;
+    if (target.Named() && (fstat(target.dir.Get(), &dir) != 0 || !MayOpenInSticky(dir, st)))
         return false;
     switch (ReplaceByRename(target, st, bytes)) {
     case Outcome::Saved:

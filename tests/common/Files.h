@@ -36,6 +36,20 @@ inline void WriteAll(const std::string& path, const std::string& bytes)
     out << bytes;
 }
 
+// What the open file `fd` holds, also one that has no name any more.
+inline std::string ReadFd(int fd)
+{
+    std::string out;
+    char buf[4096];
+    for (off_t at = 0;;) {
+        const ssize_t n = pread(fd, buf, sizeof buf, at);
+        if (n <= 0)
+            return out;
+        out.append(buf, static_cast<size_t>(n));
+        at += n;
+    }
+}
+
 // A fresh, empty folder in `parent`.
 inline std::string MakeTempDir(const std::string& parent = "/tmp")
 {
@@ -146,6 +160,41 @@ inline std::string InChildAsUser(const std::function<std::string()>& check)
 {
     return InChildAs(Nobody(), check);
 }
+
+// While it lives, this process meets the file system as `user` (its
+// effective user, group and groups), where it is root; a process that is
+// not root stays itself. Unlike InChildAs, the process goes on: a window
+// under test saves as that user.
+class ActingAs {
+public:
+    explicit ActingAs(const User& user)
+    {
+        if (geteuid() != 0 || user.uid == 0)
+            return;
+        const int n = getgroups(0, nullptr);
+        groups_.resize(n > 0 ? static_cast<size_t>(n) : 0);
+        if (n > 0 && getgroups(n, groups_.data()) != n)
+            groups_.clear();
+        active_ = setgroups(1, &user.gid) == 0 && setegid(user.gid) == 0 &&
+                  seteuid(user.uid) == 0;
+        EXPECT_TRUE(active_) << "could not act as user " << user.uid;
+        restore_ = true;
+    }
+    ~ActingAs()
+    {
+        if (!restore_)
+            return;
+        if (seteuid(0) != 0 || setegid(0) != 0 || setgroups(groups_.size(), groups_.data()) != 0)
+            ADD_FAILURE() << "could not become root again";
+    }
+    ActingAs(const ActingAs&) = delete;
+    ActingAs& operator=(const ActingAs&) = delete;
+
+private:
+    std::vector<gid_t> groups_;
+    bool active_ = false;
+    bool restore_ = false;
+};
 
 // While it lives, writes beyond `bytes` fail (the process file-size limit,
 // with SIGXFSZ ignored): a real write error part way through a file.

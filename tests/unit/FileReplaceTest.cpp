@@ -347,46 +347,48 @@ TEST(FileReplace, AccessListAndExtendedAttributesStay)
     }
 }
 
-TEST(FileReplace, AnotherUsersFileStaysTheirsAlsoInAStickyFolder)
+TEST(FileReplace, AnotherUsersFileIsRefusedInAStickyFolderAndStaysTheirsElsewhere)
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "needs a second user";
     for (const std::string& folder : SaveFolders()) {
         SCOPED_TRACE(folder);
         const std::string dir = MakeTempDir(folder);
-        // A folder like /tmp, where only a file's owner may rename over it,
-        // and a folder of B's own.
+        // A folder like /tmp, where A could have planted the file for B to
+        // write into, and a folder of B's own, where A's file is A's to share.
         const std::string sticky = dir + "/sticky", own = dir + "/b";
         ASSERT_EQ(chmod(dir.c_str(), 0755), 0);
         ASSERT_EQ(mkdir(sticky.c_str(), 0755), 0);
         ASSERT_EQ(chmod(sticky.c_str(), 01777), 0);
         ASSERT_EQ(mkdir(own.c_str(), 0755), 0);
         ASSERT_EQ(chown(own.c_str(), kUserB.uid, kUserB.gid), 0);
-        std::vector<std::string> files;
-        for (const std::string& f : {sticky, own}) {
-            files.push_back(f + "/a.pag");
-            WriteAll(files.back(), "alt");
-            ASSERT_EQ(chown(files.back().c_str(), kUserA.uid, kUserA.gid), 0);
-            ASSERT_EQ(chmod(files.back().c_str(), 0666), 0);
+        const std::string planted = sticky + "/a.pag", shared = own + "/a.pag";
+        for (const std::string& f : {planted, shared}) {
+            WriteAll(f, "alt");
+            ASSERT_EQ(chown(f.c_str(), kUserA.uid, kUserA.gid), 0);
+            ASSERT_EQ(chmod(f.c_str(), 0666), 0);
         }
-        const ino_t inode0 = InodeOf(files[0]), inode1 = InodeOf(files[1]);
+        const ino_t inode = InodeOf(shared);
         EXPECT_EQ(InChildAs(kUserB,
-                            [&files] {
+                            [&] {
                                 std::string bad;
-                                for (const std::string& f : files)
-                                    if (!ReplaceFileContents(f, "von B"))
-                                        bad += "not saved: " + f + "\n";
+                                if (ReplaceFileContents(planted, "von B"))
+                                    bad += "saved into A's file in the sticky folder\n";
+                                if (!ReplaceFileContents(shared, "von B"))
+                                    bad += "not saved in B's folder\n";
                                 return bad;
                             }),
                   "");
-        for (const std::string& f : files) {
-            EXPECT_EQ(ReadAll(f), "von B") << f;
+        // Root is refused there too.
+        EXPECT_FALSE(ReplaceFileContents(planted, "von root"));
+        EXPECT_EQ(ReadAll(planted), "alt");
+        EXPECT_EQ(ReadAll(shared), "von B");
+        for (const std::string& f : {planted, shared}) {
             EXPECT_EQ(StatOf(f).st_uid, kUserA.uid) << f;
             EXPECT_EQ(StatOf(f).st_gid, kUserA.gid) << f;
             EXPECT_EQ(ModeOf(f), 0666u) << f;
         }
-        EXPECT_EQ(InodeOf(files[0]), inode0);
-        EXPECT_EQ(InodeOf(files[1]), inode1);
+        EXPECT_EQ(InodeOf(shared), inode);
         EXPECT_EQ(DirNames(sticky), std::vector<std::string>{"a.pag"});
         EXPECT_EQ(DirNames(own), std::vector<std::string>{"a.pag"});
         RemoveTree(dir);
@@ -797,4 +799,68 @@ TEST(FileReplace, ALinkPlantedInASharedFolderIsNotFollowed)
             RemoveTree(dir);
         }
     }
+}
+
+TEST(FileReplace, LinksOfProcLeadWhereTheKernelLeads)
+{
+    const std::string dir = MakeTempDir();
+    const std::string path = dir + "/a.pag";
+    WriteAll(path, Lines(1500, 'o'));
+    // A file that is open but no longer has a name: its link names it
+    // "a.pag (deleted)", which is no file to make.
+    const int removed = open(path.c_str(), O_RDWR);
+    ASSERT_GE(removed, 0);
+    ASSERT_EQ(unlink(path.c_str()), 0);
+    const std::string fd = std::to_string(removed);
+    EXPECT_TRUE(ReplaceFileContents("/proc/self/fd/" + fd, "neu"));
+    EXPECT_EQ(ReadFd(removed), "neu");
+    EXPECT_TRUE(ReplaceFileContents("/dev/fd/" + fd, "neuer"));
+    EXPECT_EQ(ReadFd(removed), "neuer");
+    EXPECT_TRUE(DirNames(dir).empty());
+    close(removed);
+
+    // A folder reached through an open descriptor: a new file in it, then
+    // that file replaced.
+    const int folder = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(folder, 0);
+    const std::string inFolder = "/proc/self/fd/" + std::to_string(folder) + "/b.pag";
+    EXPECT_TRUE(ReplaceFileContents(inFolder, "neu"));
+    EXPECT_TRUE(ReplaceFileContents(inFolder, "neuer"));
+    EXPECT_EQ(ReadAll(dir + "/b.pag"), "neuer");
+    EXPECT_EQ(DirNames(dir), std::vector<std::string>{"b.pag"});
+    close(folder);
+    RemoveTree(dir);
+}
+
+TEST(FileReplace, LinksMayLeadFurtherThanTheLongestPath)
+{
+    // Seventeen folders of 250-character names, one inside the other, so
+    // that the whole path is longer than any path the kernel takes at once;
+    // links of short names lead on four folders at a time.
+    const std::string dir = MakeTempDir();
+    const std::string name(250, 'o');
+    int at = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(at, 0);
+    for (int depth = 0; depth < 17; ++depth) {
+        if (depth % 4 == 0) {
+            ASSERT_EQ(symlinkat((name + "/" + name + "/" + name + "/" + name).c_str(), at, "weiter"), 0);
+        }
+        ASSERT_EQ(mkdirat(at, name.c_str(), 0755), 0);
+        const int next = openat(at, name.c_str(), O_RDONLY | O_DIRECTORY);
+        close(at);
+        ASSERT_GE(next, 0);
+        at = next;
+    }
+    const std::string path = dir + "/weiter/weiter/weiter/weiter/" + name + "/a.pag";
+    EXPECT_TRUE(ReplaceFileContents(path, "tief"));
+    EXPECT_TRUE(ReplaceFileContents(path, "tiefer"));
+    EXPECT_EQ(DirNames(dir + "/weiter/weiter/weiter/weiter"), (std::vector<std::string>{name, "weiter"}));
+    const int file = openat(at, "a.pag", O_RDONLY);
+    EXPECT_GE(file, 0);
+    if (file >= 0) {
+        EXPECT_EQ(ReadFd(file), "tiefer");
+        close(file);
+    }
+    close(at);
+    RemoveTree(dir);
 }

@@ -7,8 +7,12 @@
 #include <sstream>
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtk/gtk.h>
@@ -668,4 +672,184 @@ TEST_F(PagFileTest, ALinkPlantedInASharedFolderIsRefusedWithTheErrorBox)
     EXPECT_EQ(Boxes(), 0u);
     EXPECT_TRUE(IsLink(shared + "/eigen.pag"));
     EXPECT_EQ(ReadAll(home + "/eigen.pag").substr(0, 18), "Pagername:Pager:A\r");
+}
+
+namespace {
+constexpr const char* kSavedStart = "Pagername:Pager:A\r\n";
+
+bool HoldsASave(const std::string& bytes) { return bytes.rfind(kSavedStart, 0) == 0; }
+} // namespace
+
+TEST_F(PagFileTest, InASharedStickyFolderOnlyTheOwnersFilesAreSaved)
+{
+    ASSERT_NO_FATAL_FAILURE(Open("Rufboje RB-K7 V2.3", 21));
+    ASSERT_EQ(chmod(dir.c_str(), 0755), 0);
+    // Root and a user save into folders like /tmp: one that everyone may
+    // write, and one that its group may write (the user is in that group).
+    // The folder belongs to a third user (root where the test is not root,
+    // and then the user is this process's own).
+    const bool root = geteuid() == 0;
+    const User folderOwner = root ? Nobody() : User{geteuid(), getegid()};
+    const User user = root ? kUserB : User{geteuid(), getegid()};
+    struct Saver {
+        const char* who;
+        User as;
+    };
+    std::vector<Saver> savers{{"a user", user}};
+    if (root)
+        savers.insert(savers.begin(), Saver{"root", User{0, 0}});
+    const std::string old = "Pagername:Alt\r\n";
+    for (const Saver& saver : savers) {
+        for (const mode_t mode : {mode_t{01777}, mode_t{01770}}) {
+            char octal[8];
+            std::snprintf(octal, sizeof octal, "%o", static_cast<unsigned>(mode));
+            const std::string folder = dir + "/geteilt";
+            ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+            // Another user's file that anyone may write, the saver's own and
+            // the folder owner's.
+            struct Row {
+                const char* name;
+                User owner;
+                bool saved;
+            };
+            std::vector<Row> rows{{"eigen.pag", saver.as, true},
+                                  {"ordner.pag", folderOwner, true}};
+            if (root)
+                rows.insert(rows.begin(), Row{"fremd.pag", kUserA, false});
+            for (const Row& row : rows) {
+                WriteAll(folder + "/" + row.name, old);
+                if (root) {
+                    ASSERT_EQ(chown((folder + "/" + row.name).c_str(), row.owner.uid, row.owner.gid), 0);
+                }
+                ASSERT_EQ(chmod((folder + "/" + row.name).c_str(), 0666), 0);
+            }
+            if (root) {
+                ASSERT_EQ(chown(folder.c_str(), folderOwner.uid, user.gid), 0);
+            }
+            ASSERT_EQ(chmod(folder.c_str(), mode), 0);
+            for (const Row& row : rows) {
+                SCOPED_TRACE(std::string(row.name) + " in a folder of mode " + octal +
+                             ", saved by " + saver.who);
+                const std::string path = folder + "/" + row.name;
+                ClearDialogs();
+                {
+                    ActingAs acting(saver.as);
+                    Save(path);
+                }
+                if (row.saved) {
+                    EXPECT_EQ(Boxes(), 0u);
+                    EXPECT_TRUE(HoldsASave(ReadAll(path)));
+                } else {
+                    EXPECT_EQ(Boxes(), 1u);
+                    if (Boxes() == 1u) {
+                        EXPECT_EQ(Dialogs().back().title, wxT("Fehler"));
+                        EXPECT_EQ(Dialogs().back().text,
+                                  wxT("Die Datei konnte nicht gespeichert werden."));
+                    }
+                    EXPECT_EQ(ReadAll(path), old);
+                }
+                EXPECT_EQ(StatOf(path).st_uid, row.owner.uid);
+                EXPECT_EQ(ModeOf(path), 0666u);
+            }
+            std::vector<std::string> names;
+            for (const Row& row : rows)
+                names.push_back(row.name);
+            std::sort(names.begin(), names.end());
+            EXPECT_EQ(DirNames(folder), names);
+            RemoveTree(folder);
+        }
+    }
+}
+
+TEST_F(PagFileTest, AFileMountedOverItsNameIsSavedIntoTheFileBehindTheMount)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "mounting needs root";
+    ASSERT_NO_FATAL_FAILURE(Open("Rufboje RB-K7 V2.3", 21));
+    // A configuration put into place as containers do: a file bind-mounted
+    // over a name, which no rename can replace.
+    const std::string behind = dir + "/behind.pag", place = dir + "/platz.pag";
+    WriteAll(behind, "Pagername:Alt\r\n");
+    WriteAll(place, "darunter");
+    if (mount(behind.c_str(), place.c_str(), nullptr, MS_BIND, nullptr) != 0)
+        GTEST_SKIP() << "a file cannot be mounted here";
+    Save(place);
+    EXPECT_EQ(Boxes(), 0u);
+    EXPECT_TRUE(HoldsASave(ReadAll(behind)));
+    EXPECT_EQ(umount2(place.c_str(), MNT_DETACH), 0);
+    EXPECT_EQ(ReadAll(place), "darunter");
+    EXPECT_EQ(DirNames(dir), (std::vector<std::string>{"behind.pag", "platz.pag"}));
+}
+
+TEST_F(PagFileTest, LinksOfProcAreFollowedWhereTheKernelFollowsThem)
+{
+    ASSERT_NO_FATAL_FAILURE(Open("Rufboje RB-K7 V2.3", 21));
+    // A file that is open but has lost its name: the open file is written
+    // and no file "a.pag (deleted)" appears.
+    const std::string path = dir + "/a.pag";
+    WriteAll(path, "Pagername:Alt\r\n");
+    const int removed = open(path.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(removed, 0);
+    ASSERT_EQ(unlink(path.c_str()), 0);
+    Save("/proc/self/fd/" + std::to_string(removed));
+    EXPECT_EQ(Boxes(), 0u);
+    EXPECT_TRUE(HoldsASave(ReadFd(removed)));
+    EXPECT_TRUE(DirNames(dir).empty());
+    close(removed);
+
+    // A file inside the root of a process in a mount namespace of its own,
+    // where a memory file system lies over the folder: the file of that
+    // process's namespace is written, and this namespace's file of the same
+    // name stays as it was.
+    if (geteuid() != 0)
+        return; // another process's root needs root
+    const std::string over = dir + "/ueber", file = over + "/a.pag";
+    ASSERT_EQ(mkdir(over.c_str(), 0755), 0);
+    WriteAll(file, "Pagername:Hier\r\n");
+    const std::string inChild = over + "/a.pag";
+    int ready[2], hold[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(hold), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        // Only system calls here: the parent has threads.
+        close(ready[0]);
+        close(hold[1]);
+        char ok = 'n';
+        if (unshare(CLONE_NEWNS) == 0 &&
+            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+            mount("tmpfs", over.c_str(), "tmpfs", 0, "size=1m") == 0) {
+            const int fd = open(inChild.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (fd >= 0 && write(fd, "Pagername:Dort\r\n", 16) == 16)
+                ok = 'y';
+            if (fd >= 0)
+                close(fd);
+        }
+        if (write(ready[1], &ok, 1) == 1) {
+            char c;
+            while (read(hold[0], &c, 1) > 0) {
+            }
+        }
+        _exit(0);
+    }
+    close(ready[1]);
+    close(hold[0]);
+    char ok = 'n';
+    const bool told = read(ready[0], &ok, 1) == 1;
+    close(ready[0]);
+    const std::string there = "/proc/" + std::to_string(pid) + "/root" + file;
+    if (told && ok == 'y') {
+        ClearDialogs();
+        Save(there);
+        EXPECT_EQ(Boxes(), 0u);
+        EXPECT_TRUE(HoldsASave(ReadAll(there)));
+        EXPECT_EQ(ReadAll(file), "Pagername:Hier\r\n");
+        EXPECT_EQ(DirNames(over), std::vector<std::string>{"a.pag"});
+    }
+    close(hold[1]);
+    int status = 0;
+    EXPECT_EQ(waitpid(pid, &status, 0), pid);
+    if (!told || ok != 'y')
+        GTEST_SKIP() << "no mount namespace of its own can be made here";
 }
