@@ -773,6 +773,10 @@ TEST_F(PagFileTest, AFileMountedOverItsNameIsSavedIntoTheFileBehindTheMount)
     WriteAll(place, "darunter");
     if (mount(behind.c_str(), place.c_str(), nullptr, MS_BIND, nullptr) != 0)
         GTEST_SKIP() << "a file cannot be mounted here";
+    struct Unmount {
+        std::string at;
+        ~Unmount() { umount2(at.c_str(), MNT_DETACH); } // where the test stops early
+    } unmount{place};
     Save(place);
     EXPECT_EQ(Boxes(), 0u);
     EXPECT_TRUE(HoldsASave(ReadAll(behind)));
