@@ -238,7 +238,7 @@ bool WriteSettings(FunkwachtFrm* f, const std::string& remoteDeleteText,
     // learn is kept for it.
     wxMilliSleep(50);
     if (Device)
-        f->KeepLearnReport(hid_read(Device, InputReport, kReportLength));
+        f->KeepLearnReport(hid_read(Device, InputReport, kReportLength), false);
     if (!ReplyHas("uebern") || !ReplyHas("Setze Text_Fernloeschung"))
         return false;
     f->TakeSentText(FunkwachtFrm::FreeText::RemoteDeleteText, remoteDeleteText, changesAtStart);
