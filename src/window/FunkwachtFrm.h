@@ -76,6 +76,15 @@ public:
     // from now on, except where the user has changed them since
     // UserTextChanges() was `since`.
     void TakeSentText(FreeText which, const std::string& sent, unsigned long since);
+    // The two texts the newest "PC -> Pager" run asked to send, and
+    // UserTextChanges() at that run's start. Every run sends these, so that
+    // a run started inside another one's yield is not undone by it.
+    struct TextsToSend {
+        std::string remoteDeleteText;
+        std::string pagerName;
+        unsigned long since = 0;
+    };
+    const TextsToSend& NewestTextsToSend() const { return textsToSend_; }
 
     // A modal box with an OK button and this window as parent.
     void ShowMessage(const wxString& text, const wxString& title);
@@ -244,6 +253,7 @@ private:
     LimitedTextCtrl* FieldOf(FreeText which) const;
     void SetFreeTextField(FreeText which, const std::string& text);
     void OnFreeTextChanged(wxCommandEvent& event);
+    TextsToSend textsToSend_;
 
     // A learn report kept during a learn, empty when there is none, and the
     // entry of the learn it was reported for.
