@@ -99,7 +99,7 @@ int FunkwachtFrm::SendCommand(const char* command)
         const int got = hid_read(Device, InputReport, kReportLength);
         if (got == 0)
             break;
-        KeepLearnReport(got);
+        KeepLearnReport(got, false);
         if (reads < 5)
             wxMilliSleep(1);
     }
@@ -114,13 +114,13 @@ int FunkwachtFrm::SendCommand(const char* command)
         return 0;
     }
 
-    // The first report is the reply; during a learn, a press the pager
-    // reports ahead of the reply is kept for the learn and the reply is read
-    // on.
+    // The first report is the reply; during a learn, or when this command
+    // switches learn mode on, a press the pager reports ahead of the reply is
+    // kept for the learn and the reply is read on.
     bool answered = false;
     for (int reads = 0; reads < 1500; ++reads) {
         const int got = hid_read(Device, InputReport, kReportLength);
-        if (got > 0 && !KeepLearnReport(got)) {
+        if (got > 0 && !KeepLearnReport(got, true)) {
             answered = true;
             break;
         }

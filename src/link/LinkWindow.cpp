@@ -18,7 +18,7 @@ void FunkwachtFrm::WxTimerPollTimer(wxTimerEvent& /*event*/)
     if (got < 0)
         TearDownLink();
     else
-        KeepLearnReport(got);
+        KeepLearnReport(got, false);
 }
 
 // Reconnect: looks for the pager every 100 ms while it runs.

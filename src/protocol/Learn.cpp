@@ -49,16 +49,20 @@ void FunkwachtFrm::ResetLearn()
     WxStaticTextZeit->Hide();
 }
 
-// From the click that starts a learn up to the reply to its learn-off the
+// From the start of the countdown up to the reply to its learn-off the
 // pager may report a press.
 bool FunkwachtFrm::LearnUnderWay() const
 {
     return switchingLearnOff_ || (WxTimerLernen && WxTimerLernen->IsRunning());
 }
 
-bool FunkwachtFrm::KeepLearnReport(int got)
+bool FunkwachtFrm::KeepLearnReport(int got, bool readingReply)
 {
-    if (got <= 0 || !LearnUnderWay())
+    if (got <= 0)
+        return false;
+    // The reply read of a learn-on is part of the learn it starts; what a
+    // drain reads before that command went out is not.
+    if (!LearnUnderWay() && !(readingReply && switchingLearnOn_))
         return false;
     std::string report = InputReportText(got);
     if (!IsLearnReport(report))
@@ -142,11 +146,21 @@ void FunkwachtFrm::WxButtonLernenClick(wxCommandEvent& event)
         ShowMessage(wxT("Es ist kein Pager angeschlossen"), wxT("Hinweis"));
         return;
     }
-    // Until the pager has taken the command, a press it reports belongs to
-    // the learn under way, whose target LearnTarget still names.
+    // While a learn is under way, a press the pager reports before it has
+    // taken the command belongs to that learn, whose target LearnTarget still
+    // names. Otherwise a press read with the command's reply is this learn's.
+    const bool fresh = !LearnUnderWay();
+    if (fresh)
+        LearnTarget = target;
+    switchingLearnOn_ = true;
     const bool accepted = SendCommand(kLearnOnCommand) && LearnOnAccepted(ReplyText);
+    switchingLearnOn_ = false;
     LearnTarget = target;
     if (!accepted) {
+        // No learn has started: a press kept with the reply must not turn up
+        // in a later one.
+        if (fresh)
+            keptLearnReport_.clear();
         ReportTransferError();
         return;
     }
@@ -159,11 +173,19 @@ void FunkwachtFrm::WxButtonLernenClick(wxCommandEvent& event)
     WxGaugeLernen->SetValue(10);
     WxTimerLernen->Start(100, wxTIMER_CONTINUOUS);
 
-    // A press of the learn before this click, not yet learned, goes into the
-    // entry it was made for; the pager is in learn mode again for this row.
     std::string report;
     uint8_t pressTarget = 0;
-    if (TakeKeptLearnReport(report, pressTarget) && StoreLearnedId(report, pressTarget))
+    if (!TakeKeptLearnReport(report, pressTarget))
+        return;
+    // A press reported with the reply to this learn's learn-on ends it at
+    // once.
+    if (fresh) {
+        LearnFromReport(report, pressTarget);
+        return;
+    }
+    // A press of the learn before this click, not yet learned, goes into the
+    // entry it was made for; the pager is in learn mode again for this row.
+    if (StoreLearnedId(report, pressTarget))
         ShowEntryPage();
 }
 

@@ -195,13 +195,15 @@ void RebuildConfigFlags(FunkwachtFrm* f)
 }
 
 // The six settings of "PC -> Pager", in their order; false at the first
-// failure that ends the run (the configuration byte does not end it). The
-// two texts are those of the run's start: a reconnect inside one of the
-// run's boxes reads the pager's old texts into the globals and fields, which
-// get the run's texts back once the pager has taken them, unless the user
-// has changed them since the run began (`changesAtStart`).
-bool WriteSettings(FunkwachtFrm* f, const std::string& remoteDeleteText,
-                   const std::string& pagerName, unsigned long changesAtStart)
+// failure that ends the run (the configuration byte does not end it). Each
+// of the two texts is the one the newest run took at its start, looked up
+// when it is sent: neither a reconnect inside one of the run's boxes (which
+// reads the pager's old texts into the globals and fields) nor a run started
+// inside this one's yield (which sends the user's corrected texts) may make
+// this run send older texts. Once the pager has taken a text, the global and
+// the field hold it, unless the user has changed them since the newest run
+// began.
+bool WriteSettings(FunkwachtFrm* f)
 {
     YieldToEvents();
     if (!Send(f, f->WxCheckBoxBatteriespannung->GetValue() ? ">Setze Debug:001" : ">Setze Debug:000") ||
@@ -231,23 +233,26 @@ bool WriteSettings(FunkwachtFrm* f, const std::string& remoteDeleteText,
     }
 
     YieldToEvents();
-    if (!Send(f, BuildTextSetting(">Setze Text_Fernloeschung:", remoteDeleteText)))
+    const FunkwachtFrm::TextsToSend remoteDelete = f->NewestTextsToSend();
+    if (!Send(f, BuildTextSetting(">Setze Text_Fernloeschung:", remoteDelete.remoteDeleteText)))
         return false;
     // Give the pager 50 ms after the text, then drop whatever single report
     // is waiting (untraced) before the reply is judged; a press during a
     // learn is kept for it.
     wxMilliSleep(50);
     if (Device)
-        f->KeepLearnReport(hid_read(Device, InputReport, kReportLength));
+        f->KeepLearnReport(hid_read(Device, InputReport, kReportLength), false);
     if (!ReplyHas("uebern") || !ReplyHas("Setze Text_Fernloeschung"))
         return false;
-    f->TakeSentText(FunkwachtFrm::FreeText::RemoteDeleteText, remoteDeleteText, changesAtStart);
+    f->TakeSentText(FunkwachtFrm::FreeText::RemoteDeleteText, remoteDelete.remoteDeleteText,
+                    remoteDelete.since);
 
     YieldToEvents();
-    if (!Send(f, BuildTextSetting(">Setze Adresstext:", pagerName)) || !ReplyHas("uebern") ||
+    const FunkwachtFrm::TextsToSend name = f->NewestTextsToSend();
+    if (!Send(f, BuildTextSetting(">Setze Adresstext:", name.pagerName)) || !ReplyHas("uebern") ||
         !ReplyHas("Setze Adresstext"))
         return false;
-    f->TakeSentText(FunkwachtFrm::FreeText::PagerName, pagerName, changesAtStart);
+    f->TakeSentText(FunkwachtFrm::FreeText::PagerName, name.pagerName, name.since);
     return true;
 }
 
@@ -287,9 +292,8 @@ void FunkwachtFrm::WxButtonPcPagerClick(wxCommandEvent& /*event*/)
     HandlerScope scope(this);
     Progress progress{this};
     ReadEntryPage();
-    const std::string remoteDeleteText = RemoteDeleteText;
-    const std::string pagerName = PagerName;
-    const unsigned long changesAtStart = UserTextChanges();
+    // This run is the newest: every run under way sends its texts from now on.
+    textsToSend_ = {RemoteDeleteText, PagerName, UserTextChanges()};
 
     bool ok = true;
     for (unsigned n = 0; ok && n < EntryCount && n < kMaxEntries; ++n) {
@@ -312,7 +316,7 @@ void FunkwachtFrm::WxButtonPcPagerClick(wxCommandEvent& /*event*/)
                 !ReplyHas("uebern") || !ReplyHas("Pos"))
                 rowFailed = true;
         }
-        ok = !rowFailed && WriteSettings(this, remoteDeleteText, pagerName, changesAtStart);
+        ok = !rowFailed && WriteSettings(this);
     }
 
     if (ok)

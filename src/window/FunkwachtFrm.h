@@ -49,14 +49,17 @@ public:
     void ApplyTextLimits();
     void ReadPagerSettings();
     int ReadRepeaterClock();
-    // While a learn is under way (the countdown runs, or its learn-off
-    // command is going out), a learn report that another reader (the link
-    // watch, a transaction's drain or reply read) has just read into
-    // InputReport is kept as a press of that learn instead of being dropped.
-    // `got` is what that read returned. True when the read was such a learn
-    // report (kept, or dropped as a second press once one is kept): a
-    // transaction then reads on for its reply.
-    bool KeepLearnReport(int got);
+    // A learn report that another reader (the link watch, a transaction's
+    // drain or reply read) has just read into InputReport is kept as a press
+    // of the learn under way instead of being dropped: while the countdown
+    // runs or its learn-off command is going out, and, when `readingReply`
+    // is true (a transaction's reply read), also while the command that
+    // switches learn mode on waits for its reply. The press is tagged with
+    // the entry LearnTarget names then. `got` is what that read returned.
+    // True when the read was such a learn report (kept, or dropped as a
+    // second press once one is kept): a transaction then reads on for its
+    // reply.
+    bool KeepLearnReport(int got, bool readingReply);
 
     // The two free texts, pager name and remote-delete text. Each remembers,
     // in its field and in its stored global, which change of the user's gave
@@ -73,6 +76,15 @@ public:
     // from now on, except where the user has changed them since
     // UserTextChanges() was `since`.
     void TakeSentText(FreeText which, const std::string& sent, unsigned long since);
+    // The two texts the newest "PC -> Pager" run asked to send, and
+    // UserTextChanges() at that run's start. Every run sends these, so that
+    // a run started inside another one's yield is not undone by it.
+    struct TextsToSend {
+        std::string remoteDeleteText;
+        std::string pagerName;
+        unsigned long since = 0;
+    };
+    const TextsToSend& NewestTextsToSend() const { return textsToSend_; }
 
     // A modal box with an OK button and this window as parent.
     void ShowMessage(const wxString& text, const wxString& title);
@@ -241,6 +253,7 @@ private:
     LimitedTextCtrl* FieldOf(FreeText which) const;
     void SetFreeTextField(FreeText which, const std::string& text);
     void OnFreeTextChanged(wxCommandEvent& event);
+    TextsToSend textsToSend_;
 
     // A learn report kept during a learn, empty when there is none, and the
     // entry of the learn it was reported for.
@@ -248,8 +261,11 @@ private:
     uint8_t keptLearnTarget_ = 0;
     // True while the learn-off command of a learn is going out.
     bool switchingLearnOff_ = false;
+    // True while the learn-on command of a "Lernen" click is going out.
+    bool switchingLearnOn_ = false;
 
     // Learn mode (protocol/Learn.cpp)
+    // True from the start of the countdown up to the reply to its learn-off.
     bool LearnUnderWay() const;
     bool TakeKeptLearnReport(std::string& report, uint8_t& target);
     void SwitchLearnModeOff();

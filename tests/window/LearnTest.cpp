@@ -723,3 +723,74 @@ TEST_F(LearnTest, PressMadeBeforeTheNextRowsClickStaysWithItsRow)
         EXPECT_EQ(frame->WxEditID[0]->GetValue(), IdText(IdOf(0)));
     }
 }
+
+// No learn is under way when "Lernen" is clicked. The pager takes the
+// learn-on and reports a press before its reply to it: the press is learned
+// into the clicked row (or its duplicate named) and learn mode is left. A
+// learn-on that the pager refuses, with a press ahead of the refusal, is
+// reported, and the next learn does not take that press for its own.
+TEST_F(LearnTest, PressAheadOfTheLearnOnsReplyIsLearned)
+{
+    const Id pressed{61, 62, 63, 64, 65};
+    const Id later{71, 72, 73, 74, 75};
+    const std::string pressedReport = "Ruf empfangen, Adresse: 061 062 063 064 065";
+    const wxString kError = wxT("Die Datenübertragung ist fehlgeschlagen");
+    struct Case {
+        const char* what;
+        bool refused;
+        int holder; // entry that already holds `pressed`, -1 none
+    } cases[] = {
+        {"taken", false, -1},
+        {"taken, a known identifier", false, 9},
+        {"refused", true, -1},
+    };
+    Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshEntries(c.holder, pressed);
+        bool pressedWithIt = false;
+        Sim().SetReplyOverride([&](const std::string& cmd) -> std::optional<std::string> {
+            if (pressedWithIt || cmd != kOn)
+                return std::nullopt;
+            pressedWithIt = true;
+            Sim().PushReport(pressedReport); // ahead of the reply
+            if (c.refused)
+                return std::string("Befehl unbekannt");
+            return std::nullopt;
+        });
+        Click(frame->WxButtonL[2]);
+        ASSERT_TRUE(PumpUntilIdle());
+        Sim().SetReplyOverride(nullptr);
+
+        EXPECT_TRUE(pressedWithIt);
+        EXPECT_TRUE(Idle(frame));
+        if (c.refused) {
+            ASSERT_EQ(Dialogs().size(), 1u);
+            EXPECT_EQ(Dialogs()[0].title, wxT("Fehler"));
+            EXPECT_EQ(Dialogs()[0].text, kError);
+            EXPECT_EQ(IdOf(2), (Id{0, 0, 0, 0, 0}));
+            EXPECT_EQ(LearnCommands(), std::vector<std::string>{kOn});
+
+            // The next learn takes the next press, not the one of the
+            // refused click.
+            ClearDialogs();
+            Sim().ClearLog();
+            Ticks ticks(frame);
+            ticks.before = [&](int tick) {
+                if (tick == 2)
+                    Sim().PressButton(later.data());
+            };
+            Click(frame->WxButtonL[2]);
+            ASSERT_TRUE(PumpUntilIdle());
+            EXPECT_EQ(IdOf(2), later);
+            EXPECT_TRUE(Dialogs().empty());
+        } else {
+            EXPECT_EQ(IdOf(2), (c.holder < 0 ? pressed : Id{0, 0, 0, 0, 0}));
+            EXPECT_EQ(BoxTexts(), DuplicateBoxes(c.holder));
+            EXPECT_EQ(frame->WxEditID[2]->GetValue(), IdText(IdOf(2)));
+        }
+        EXPECT_EQ(LearnCommands(), (std::vector<std::string>{kOn, kOff}));
+        EXPECT_FALSE(Sim().Mem().learnMode) << "learn mode is left";
+        EXPECT_TRUE(Idle(frame));
+    }
+}

@@ -3,6 +3,7 @@
 // modal boxes do, so timers tick inside them.
 #include "Harness.h"
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -271,6 +272,84 @@ TEST_F(WhileBoxUp, TextChangedDuringTheRunStaysInItsField)
         Click(frame->WxButtonPcPager);
         EXPECT_EQ(BoxTitles(), std::vector<wxString>{wxT("Erfolg")});
         EXPECT_EQ(c.pagerName ? Sim().Mem().pagerName : Sim().Mem().remoteDeleteText, usersBytes);
+    }
+}
+
+// During "PC -> Pager" the user corrects both free texts, by typing or by
+// opening a file, and clicks "PC -> Pager" again: the second run goes
+// through inside the first one's yield, and then the first run goes on. The
+// pager and the fields end with the corrected texts, and the next run sends
+// them.
+TEST_F(WhileBoxUp, TextsCorrectedForASecondRunAreTheOnesThatStay)
+{
+    struct Case {
+        const char* what;
+        bool openFile;      // else typed
+        const char* moment; // the user acts in the yield after this command of the first run
+    } cases[] = {
+        {"typed, during the entries", false, ">Setze:5 "},
+        {"typed, between the two texts", false, ">Setze Text_Fernloeschung:"},
+        {"file opened, during the entries", true, ">Setze:5 "},
+        {"file opened, between the two texts", true, ">Setze Text_Fernloeschung:"},
+    };
+    const std::string dir = dir_ = MakeTempDir();
+    const std::string opened = dir + "/korrektur.pag";
+    WriteAll(opened, "Pagername:Aus Datei\r\nFernloeschung:Datei r\xE4umt\r\n");
+    Ready();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sim().Mem().pagerName = "Pager:Alt";
+        Sim().Mem().remoteDeleteText = "alter Text";
+        frame->WxEditPagername->SetValue(wxT("Pager:Tippfhler"));
+        frame->WxEditFernloeschtext->SetValue(wxT("Tippfhler"));
+        const wxString name = c.openFile ? wxT("Aus Datei") : wxT("Pager:Korrekt");
+        const wxString remoteDelete = c.openFile ? wxT("Datei räumt") : wxT("Korrekt ä");
+
+        bool acted = false;
+        Sim().SetReplyOverride([&](const std::string& cmd) -> std::optional<std::string> {
+            if (!acted && cmd.rfind(c.moment, 0) == 0) {
+                acted = true;
+                wxTheApp->CallAfter([&] {
+                    if (c.openFile) {
+                        QueueFileAnswer(opened);
+                        Click(frame->WxButtonOeffnen);
+                    } else {
+                        frame->WxEditPagername->SetValue(name);
+                        frame->WxEditFernloeschtext->SetValue(remoteDelete);
+                    }
+                    Click(frame->WxButtonPcPager);
+                });
+            }
+            return std::nullopt;
+        });
+        ClearDialogs();
+        Click(frame->WxButtonPcPager);
+        Sim().SetReplyOverride(nullptr);
+
+        ASSERT_TRUE(acted);
+        EXPECT_EQ(BoxTitles(), (std::vector<wxString>{wxT("Erfolg"), wxT("Erfolg")}));
+        EXPECT_EQ(Sim().Mem().pagerName, FromWx(name));
+        EXPECT_EQ(Sim().Mem().remoteDeleteText, FromWx(remoteDelete));
+        EXPECT_EQ(frame->WxEditPagername->GetValue(), name);
+        EXPECT_EQ(frame->WxEditFernloeschtext->GetValue(), remoteDelete);
+        EXPECT_EQ(PagerName, FromWx(name));
+        EXPECT_EQ(RemoteDeleteText, FromWx(remoteDelete));
+
+        // The next run sends the corrected texts.
+        Sim().Mem().pagerName = "anders";
+        Sim().Mem().remoteDeleteText = "anders";
+        Sim().ClearLog();
+        ClearDialogs();
+        Click(frame->WxButtonPcPager);
+        EXPECT_EQ(BoxTitles(), std::vector<wxString>{wxT("Erfolg")});
+        const std::vector<std::string>& sent = Sim().Commands();
+        EXPECT_NE(std::find(sent.begin(), sent.end(),
+                            ">Setze Text_Fernloeschung:" + FromWx(remoteDelete)),
+                  sent.end());
+        EXPECT_NE(std::find(sent.begin(), sent.end(), ">Setze Adresstext:" + FromWx(name)),
+                  sent.end());
+        EXPECT_EQ(Sim().Mem().pagerName, FromWx(name));
+        EXPECT_EQ(Sim().Mem().remoteDeleteText, FromWx(remoteDelete));
     }
 }
 
