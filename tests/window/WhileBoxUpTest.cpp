@@ -51,13 +51,42 @@ protected:
         ClearDialogs();
     }
 
+    // A .pag file, in a folder removed at the end, whose two texts are
+    // "Aus Datei" and "Datei räumt".
+    std::string FileWithOtherTexts(const std::string& name)
+    {
+        dir_ = MakeTempDir();
+        const std::string path = dir_ + "/" + name;
+        WriteAll(path, "Pagername:Aus Datei\r\nFernloeschung:Datei r\xE4umt\r\n");
+        return path;
+    }
+
+    // Runs `act` in the run's first yield after a command that begins with
+    // `prefix`; acted_ says whether it has run.
+    void ActAfter(const std::string& prefix, std::function<void()> act)
+    {
+        acted_ = false;
+        Sim().SetReplyOverride([this, prefix, act](const std::string& cmd) -> std::optional<std::string> {
+            if (!acted_ && cmd.rfind(prefix, 0) == 0) {
+                acted_ = true;
+                wxTheApp->CallAfter(act);
+            }
+            return std::nullopt;
+        });
+    }
+
+    void PagerHoldsOldTexts()
+    {
+        Sim().Mem().pagerName = "Pager:Alt";
+        Sim().Mem().remoteDeleteText = "alter Text";
+    }
+
     // The pager holds "Pager:Alt" and "alter Text", the user has typed
     // "Pager:Neu" and "Tisch räumen", and the next "PC -> Pager" loses the
     // pager at its configuration byte.
     void TypeTextsAndLoseThePagerAtTheConfigurationByte()
     {
-        Sim().Mem().pagerName = "Pager:Alt";
-        Sim().Mem().remoteDeleteText = "alter Text";
+        PagerHoldsOldTexts();
         frame->WxEditPagername->SetValue(wxT("Pager:Neu"));
         frame->WxEditFernloeschtext->SetValue(wxT("Tisch räumen"));
         Sim().SetReplyOverride([this](const std::string& cmd) -> std::optional<std::string> {
@@ -80,6 +109,7 @@ protected:
     }
 
     bool lost_ = false;
+    bool acted_ = false;
     std::string dir_; // a folder for files, removed at the end
 };
 
@@ -203,14 +233,11 @@ TEST_F(WhileBoxUp, TextChangedDuringTheRunStaysInItsField)
         {"file opened", true, true, Then::Nothing, true},
         {"file opened, then Löschen", false, true, Then::Loeschen, true},
     };
-    const std::string dir = dir_ = MakeTempDir();
-    const std::string opened = dir + "/offen.pag";
-    WriteAll(opened, "Pagername:Aus Datei\r\nFernloeschung:Datei r\xE4umt\r\n");
+    const std::string opened = FileWithOtherTexts("offen.pag");
     Ready();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Sim().Mem().pagerName = "Pager:Alt";
-        Sim().Mem().remoteDeleteText = "alter Text";
+        PagerHoldsOldTexts();
         LimitedTextCtrl* field = c.pagerName ? frame->WxEditPagername : frame->WxEditFernloeschtext;
         LimitedTextCtrl* other = c.pagerName ? frame->WxEditFernloeschtext : frame->WxEditPagername;
         frame->WxEditPagername->SetValue(wxT("Pager:Start"));
@@ -223,36 +250,29 @@ TEST_F(WhileBoxUp, TextChangedDuringTheRunStaysInItsField)
         std::string& stored = c.pagerName ? PagerName : RemoteDeleteText;
 
         // The user acts in the run's yield after its third entry.
-        bool acted = false;
-        Sim().SetReplyOverride([&](const std::string& cmd) -> std::optional<std::string> {
-            if (!acted && cmd.rfind(">Setze:2 ", 0) == 0) {
-                acted = true;
-                wxTheApp->CallAfter([&] {
-                    if (c.openFile) {
-                        QueueFileAnswer(opened);
-                        Click(frame->WxButtonOeffnen);
-                    } else {
-                        field->SetValue(users);
-                    }
-                    switch (c.then) {
-                    case Then::Nothing: break;
-                    case Then::Loeschen: Click(frame->WxButtonE[5]); break;
-                    case Then::Lernen: Click(frame->WxButtonL[5]); break;
-                    case Then::Speichern:
-                        QueueFileAnswer(dir + "/gespeichert.pag");
-                        Click(frame->WxButtonSpeichern);
-                        break;
-                    }
-                });
+        ActAfter(">Setze:2 ", [&] {
+            if (c.openFile) {
+                QueueFileAnswer(opened);
+                Click(frame->WxButtonOeffnen);
+            } else {
+                field->SetValue(users);
             }
-            return std::nullopt;
+            switch (c.then) {
+            case Then::Nothing: break;
+            case Then::Loeschen: Click(frame->WxButtonE[5]); break;
+            case Then::Lernen: Click(frame->WxButtonL[5]); break;
+            case Then::Speichern:
+                QueueFileAnswer(dir_ + "/gespeichert.pag");
+                Click(frame->WxButtonSpeichern);
+                break;
+            }
         });
         ClearDialogs();
         Click(frame->WxButtonPcPager);
         Sim().SetReplyOverride(nullptr);
         frame->WxTimerLernen->Stop();
 
-        ASSERT_TRUE(acted);
+        ASSERT_TRUE(acted_);
         EXPECT_EQ(BoxTitles(), std::vector<wxString>{wxT("Erfolg")});
         EXPECT_EQ(c.pagerName ? Sim().Mem().pagerName : Sim().Mem().remoteDeleteText, start)
             << "the run sends the text of its start";
@@ -263,7 +283,7 @@ TEST_F(WhileBoxUp, TextChangedDuringTheRunStaysInItsField)
             EXPECT_EQ(other->GetValue(), c.pagerName ? wxT("Starttext") : wxT("Pager:Start"));
         }
         if (c.then == Then::Speichern) {
-            EXPECT_NE(ReadAll(dir + "/gespeichert.pag").find("Pagername:" + usersBytes + "\r\n"),
+            EXPECT_NE(ReadAll(dir_ + "/gespeichert.pag").find("Pagername:" + usersBytes + "\r\n"),
                       std::string::npos);
         }
 
@@ -292,41 +312,31 @@ TEST_F(WhileBoxUp, TextsCorrectedForASecondRunAreTheOnesThatStay)
         {"file opened, during the entries", true, ">Setze:5 "},
         {"file opened, between the two texts", true, ">Setze Text_Fernloeschung:"},
     };
-    const std::string dir = dir_ = MakeTempDir();
-    const std::string opened = dir + "/korrektur.pag";
-    WriteAll(opened, "Pagername:Aus Datei\r\nFernloeschung:Datei r\xE4umt\r\n");
+    const std::string opened = FileWithOtherTexts("korrektur.pag");
     Ready();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Sim().Mem().pagerName = "Pager:Alt";
-        Sim().Mem().remoteDeleteText = "alter Text";
+        PagerHoldsOldTexts();
         frame->WxEditPagername->SetValue(wxT("Pager:Tippfhler"));
         frame->WxEditFernloeschtext->SetValue(wxT("Tippfhler"));
         const wxString name = c.openFile ? wxT("Aus Datei") : wxT("Pager:Korrekt");
         const wxString remoteDelete = c.openFile ? wxT("Datei räumt") : wxT("Korrekt ä");
 
-        bool acted = false;
-        Sim().SetReplyOverride([&](const std::string& cmd) -> std::optional<std::string> {
-            if (!acted && cmd.rfind(c.moment, 0) == 0) {
-                acted = true;
-                wxTheApp->CallAfter([&] {
-                    if (c.openFile) {
-                        QueueFileAnswer(opened);
-                        Click(frame->WxButtonOeffnen);
-                    } else {
-                        frame->WxEditPagername->SetValue(name);
-                        frame->WxEditFernloeschtext->SetValue(remoteDelete);
-                    }
-                    Click(frame->WxButtonPcPager);
-                });
+        ActAfter(c.moment, [&] {
+            if (c.openFile) {
+                QueueFileAnswer(opened);
+                Click(frame->WxButtonOeffnen);
+            } else {
+                frame->WxEditPagername->SetValue(name);
+                frame->WxEditFernloeschtext->SetValue(remoteDelete);
             }
-            return std::nullopt;
+            Click(frame->WxButtonPcPager);
         });
         ClearDialogs();
         Click(frame->WxButtonPcPager);
         Sim().SetReplyOverride(nullptr);
 
-        ASSERT_TRUE(acted);
+        ASSERT_TRUE(acted_);
         EXPECT_EQ(BoxTitles(), (std::vector<wxString>{wxT("Erfolg"), wxT("Erfolg")}));
         EXPECT_EQ(Sim().Mem().pagerName, FromWx(name));
         EXPECT_EQ(Sim().Mem().remoteDeleteText, FromWx(remoteDelete));
