@@ -47,30 +47,32 @@ private:
 
 constexpr int kPathFlags = O_PATH | O_CLOEXEC;
 
-// Whether the user may follow the symbolic link `link` that lies in the
-// folder `dir`. In a sticky folder that everyone may write (such as /tmp)
-// only a link of the user's own or of the folder's owner is followed, so
-// that another user cannot plant a name there that leads to the user's
-// files or to where a new file would appear. This is the kernel's rule for
-// such folders; the links are read one by one here, where the kernel's
-// check never sees them, so it is applied whatever the machine's setting.
-bool MayFollow(const struct stat& dir, const struct stat& link)
+// The kernel's rules for sticky folders that other users may write (such
+// as /tmp), applied whatever the machine's setting, for root too: there a
+// name that `entry` stands for is used only when it is the user's own or
+// the folder owner's, so that another user cannot plant it there. `others`
+// are the write bits of the folder that make it shared.
+bool OwnedWhereShared(const struct stat& dir, const struct stat& entry, mode_t others)
 {
-    const bool shared = (dir.st_mode & S_ISVTX) != 0 && (dir.st_mode & S_IWOTH) != 0;
-    return !shared || link.st_uid == geteuid() || link.st_uid == dir.st_uid;
+    const bool shared = (dir.st_mode & S_ISVTX) != 0 && (dir.st_mode & others) != 0;
+    return !shared || entry.st_uid == geteuid() || entry.st_uid == dir.st_uid;
 }
 
-// Whether the user may open the existing regular file `file` in the folder
-// `dir` as a save opens it, for writing with O_CREAT. In a sticky folder
-// that others or the group may write, only the file's owner may, or anyone
-// where the file belongs to the folder's owner; root too. Otherwise another
-// user could plant a file there that the saver writes into and that its
-// owner reads and changes later. This is the kernel's strictest setting of
-// that rule, applied whatever the machine's setting.
+// A symbolic link in a folder that everyone may write is followed only
+// under that rule, lest it lead to the user's files or to where a new file
+// would appear. The links are read one by one here, where the kernel's own
+// check never sees them.
+bool MayFollow(const struct stat& dir, const struct stat& link)
+{
+    return OwnedWhereShared(dir, link, S_IWOTH);
+}
+
+// An existing file is opened for writing with O_CREAT, as a save opens it,
+// only under that rule in a folder that others or the group may write, lest
+// the saver write into a file that its owner reads and changes later.
 bool MayOpenInSticky(const struct stat& dir, const struct stat& file)
 {
-    const bool shared = (dir.st_mode & S_ISVTX) != 0 && (dir.st_mode & (S_IWOTH | S_IWGRP)) != 0;
-    return !shared || file.st_uid == geteuid() || file.st_uid == dir.st_uid;
+    return OwnedWhereShared(dir, file, S_IWOTH | S_IWGRP);
 }
 
 // Adds the names of `path` to `rest`, the first name last, so that the walk
@@ -108,6 +110,8 @@ struct Target {
     Fd self;
 
     bool Named() const { return !name.empty(); }
+    // The process's own /proc link to `self`.
+    std::string SelfPath() const { return "/proc/self/fd/" + std::to_string(self.Get()); }
     // The file as it is now, links not followed.
     bool Stat(struct stat& st) const
     {
@@ -122,7 +126,7 @@ struct Target {
         flags |= O_CLOEXEC | O_NOCTTY;
         if (Named())
             return openat(dir.Get(), name.c_str(), flags | O_NOFOLLOW);
-        return open(("/proc/self/fd/" + std::to_string(self.Get())).c_str(), flags);
+        return open(SelfPath().c_str(), flags);
     }
     // What the kernel says of the user writing the file, for the user that
     // the open is checked for.
@@ -130,8 +134,7 @@ struct Target {
     {
         if (Named())
             return faccessat(dir.Get(), name.c_str(), W_OK, AT_EACCESS) == 0;
-        return faccessat(AT_FDCWD, ("/proc/self/fd/" + std::to_string(self.Get())).c_str(), W_OK,
-                         AT_EACCESS) == 0;
+        return faccessat(AT_FDCWD, SelfPath().c_str(), W_OK, AT_EACCESS) == 0;
     }
 };
 

@@ -819,6 +819,17 @@ TEST(FileReplace, LinksOfProcLeadWhereTheKernelLeads)
     EXPECT_TRUE(DirNames(dir).empty());
     close(removed);
 
+    // A write-protected file stays protected when named through /proc.
+    const std::string prot = dir + "/schutz.pag";
+    WriteAll(prot, "alt");
+    ASSERT_EQ(chmod(prot.c_str(), 0444), 0);
+    const int readOnly = open(prot.c_str(), O_RDONLY);
+    ASSERT_GE(readOnly, 0);
+    EXPECT_FALSE(ReplaceFileContents("/proc/self/fd/" + std::to_string(readOnly), "neu"));
+    EXPECT_EQ(ReadAll(prot), "alt");
+    close(readOnly);
+    ASSERT_EQ(unlink(prot.c_str()), 0);
+
     // A folder reached through an open descriptor: a new file in it, then
     // that file replaced.
     const int folder = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
