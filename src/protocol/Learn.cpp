@@ -100,9 +100,11 @@ void FunkwachtFrm::SwitchLearnModeOff()
         ReportTransferError();
 }
 
-// Stores the report's identifier into entry `target`, unless an entry holds
-// it already, which is then named. True when it was stored.
-bool FunkwachtFrm::StoreLearnedId(const std::string& report, uint8_t target)
+// Stores the report's identifier into entry `target` and shows it in its
+// row when that row's page is shown, unless an entry holds it already, which
+// is then named. Nothing else of the window changes: what the user typed
+// during the countdown stays, to be taken at the next ReadEntryPage.
+void FunkwachtFrm::StoreLearnedId(const std::string& report, uint8_t target)
 {
     uint8_t id[5];
     ReadLearnedId(report, id);
@@ -112,12 +114,12 @@ bool FunkwachtFrm::StoreLearnedId(const std::string& report, uint8_t target)
                         wxT("Der Teilnehmer ist bereits an der Position %u eingetragen"),
                         static_cast<unsigned>(known + 1)),
                     wxT("Hinweis"));
-        return false;
+        return;
     }
     if (target >= kMaxEntries)
-        return false;
+        return;
     std::memcpy(EntryTable[target].id, id, sizeof id);
-    return true;
+    ShowEntryId(target);
 }
 
 // A learn report has arrived: learn mode off, then the identifier stored
@@ -128,7 +130,6 @@ void FunkwachtFrm::LearnFromReport(const std::string& report, uint8_t target)
     SwitchLearnModeOff();
     StoreLearnedId(report, target);
     ResetLearn();
-    ShowEntryPage();
 }
 
 // Starts learn mode for the clicked row's entry.
@@ -185,8 +186,7 @@ void FunkwachtFrm::WxButtonLernenClick(wxCommandEvent& event)
     }
     // A press of the learn before this click, not yet learned, goes into the
     // entry it was made for; the pager is in learn mode again for this row.
-    if (StoreLearnedId(report, pressTarget))
-        ShowEntryPage();
+    StoreLearnedId(report, pressTarget);
 }
 
 // Learn countdown, every 100 ms: a step of 11 ticks per gauge value; ten of
@@ -223,7 +223,6 @@ void FunkwachtFrm::WxTimerLernenTimer(wxTimerEvent& /*event*/)
     if (TakeKeptLearnReport(report, target)) {
         StoreLearnedId(report, target);
         ResetLearn();
-        ShowEntryPage();
         return;
     }
     ShowMessage(wxT("Die Einlernzeit ist abgelaufen. Es wurde kein Teilnehmer eingelernt"),

@@ -85,7 +85,9 @@ void RemoteDeleteOptionChanged(FunkwachtFrm* f)
 } // namespace
 
 // Reads the six settings from the pager into the controls. A failed setting
-// keeps its old value; all failures give one error box at the end.
+// keeps its old value; all failures give one error box at the end. The two
+// texts read are shown; the grids keep what the user typed there, which the
+// tables take at the next ReadEntryPage.
 void FunkwachtFrm::ReadPagerSettings()
 {
     if (AutoUpdate == 0)
@@ -136,14 +138,14 @@ void FunkwachtFrm::ReadPagerSettings()
     if (!ListSetting(this, ">List Konfiguration", "Konfiguration") ||
         !ReadDigitAfterColon(ReplyText, digit)) {
         ReportTransferError();
-        ShowEntryPage();
+        ShowFreeTexts();
         return;
     }
     ApplyConfigValue(this, digit);
     if (error)
         ReportTransferError();
 
-    ShowEntryPage();
+    ShowFreeTexts();
 }
 
 // Sends the battery-voltage switch.

@@ -45,10 +45,27 @@ void FunkwachtFrm::ShowEntryPage()
         SelectNumber(WxChoiceKT[r], g.key);
         SelectNumber(WxChoiceKS[r], g.station);
     }
+    ShowFreeTexts();
+}
+
+// Shows the remote-delete text and the pager name from their globals; the
+// grids stay as they are.
+void FunkwachtFrm::ShowFreeTexts()
+{
     SetFreeTextField(FreeText::RemoteDeleteText, RemoteDeleteText);
     SetFreeTextField(FreeText::PagerName, PagerName);
     for (TextOrigin& o : textOrigin_)
         o.field = o.stored;
+}
+
+// Shows the identifier of entry `entry` in its row when its page is shown;
+// nothing else changes, so what the user typed stays.
+void FunkwachtFrm::ShowEntryId(int entry)
+{
+    const int row = entry - PageBase();
+    if (entry < 0 || entry >= kMaxEntries || row < 0 || row >= 16)
+        return;
+    WxEditID[row]->SetValue(ToWx(FormatIdentifier(EntryTable[entry].id)));
 }
 
 // Stores the page's texts, all group-call rows and the two free texts into

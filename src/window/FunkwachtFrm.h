@@ -36,6 +36,10 @@ public:
     // Entry pages (window/EntryPages.cpp)
     void ShowEntryPage();
     void ReadEntryPage();
+    // Handlers that only mean to show what they changed, not to put the
+    // tables back over the user's edits, show just that part.
+    void ShowFreeTexts();
+    void ShowEntryId(int entry);
 
     // Link (link/)
     bool OpenPager();
@@ -269,7 +273,7 @@ private:
     bool LearnUnderWay() const;
     bool TakeKeptLearnReport(std::string& report, uint8_t& target);
     void SwitchLearnModeOff();
-    bool StoreLearnedId(const std::string& report, uint8_t target);
+    void StoreLearnedId(const std::string& report, uint8_t target);
     void LearnFromReport(const std::string& report, uint8_t target);
     void ResetLearn();
 

@@ -137,7 +137,6 @@ TEST_F(LearnTest, LearnsIntoTheClickedRowOfThePageShown)
     const Id pressed{12, 34, 56, 78, 9};
 
     Ticks ticks(frame);
-    wxString typedDuringCountdown;
     ticks.before = [&](int tick) {
         if (tick == 2)
             frame->WxEditT[2]->SetValue(wxT("anders"));
@@ -159,16 +158,41 @@ TEST_F(LearnTest, LearnsIntoTheClickedRowOfThePageShown)
     EXPECT_EQ(IdOf(18), pressed);
     EXPECT_EQ(LearnCommands(), (std::vector<std::string>{kOn, kOff}));
     EXPECT_TRUE(Idle(frame));
-    // The page is shown again: the row shows the identifier, and the text
-    // typed during the countdown gives way to the table's.
+    // The row shows the identifier, and the text typed during the countdown
+    // stays; the table still holds the text of the click.
     EXPECT_EQ(frame->WxEditID[2]->GetValue(), IdText(pressed));
-    EXPECT_EQ(frame->WxEditT[2]->GetValue(), wxT("Tor Süd"));
+    EXPECT_EQ(frame->WxEditT[2]->GetValue(), wxT("anders"));
+    EXPECT_STREQ(EntryTable[18].text, "Tor S\xFC" "d");
     // Nothing else learned anything.
     for (int i = 0; i < kMaxEntries; ++i) {
         if (i != 18) {
             EXPECT_EQ(IdOf(i), (Id{0, 0, 0, 0, 0})) << "entry index " << i;
         }
     }
+}
+
+// The user leaves the page during the countdown: the identifier goes to the
+// entry of the click, not into the row shown now, and appears when the
+// entry's page is shown again.
+TEST_F(LearnTest, LearnedIdAppearsWhenItsPageIsShown)
+{
+    Open();
+    const Id pressed{5, 4, 3, 2, 1};
+    Ticks ticks(frame);
+    ticks.before = [&](int tick) {
+        if (tick == 2)
+            Click(frame->WxRadioButton17B32);
+        if (tick == 3)
+            Sim().PressButton(pressed.data());
+    };
+    Click(frame->WxButtonL[2]);
+    ASSERT_TRUE(PumpUntilIdle());
+
+    EXPECT_EQ(IdOf(2), pressed);
+    EXPECT_EQ(IdOf(18), (Id{0, 0, 0, 0, 0}));
+    EXPECT_EQ(frame->WxEditID[2]->GetValue(), IdText(Id{0, 0, 0, 0, 0})) << "entry 19's row";
+    Click(frame->WxRadioButton1B16);
+    EXPECT_EQ(frame->WxEditID[2]->GetValue(), IdText(pressed));
 }
 
 TEST_F(LearnTest, TenOfElevenTicksPoll)

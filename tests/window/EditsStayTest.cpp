@@ -1,0 +1,225 @@
+// Handlers that only mean to show something (the end of a learn, the
+// settings read after the pager is found) leave what the user typed into
+// the grids and the free texts as it is; "Pager -> PC" still replaces it.
+#include "Harness.h"
+
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include <wx/app.h>
+
+#include "config/Config.h"
+#include "config/Identifier.h"
+#include "link/Link.h"
+#include "window/Controls.h"
+#include "window/Ids.h"
+#include "window/TextConv.h"
+
+using pagersim::Sim;
+
+namespace {
+
+// What the tests look at: two entry texts of page 1..16, one group-call row
+// and the pager name.
+constexpr int kEntryA = 0; // row 1, the row that learns
+constexpr int kEntryB = 4;
+constexpr int kGroup = 2;
+
+struct Edits {
+    wxString entryA, entryB, group;
+    int key = 0, station = 0; // 1..32, 1..16
+    wxString pagerName;
+};
+
+const Edits kTyped{wxT("Tisch 1 neu"), wxT("Theke ä"), wxT("Küche"), 7, 5, wxT("Pager:Neu")};
+const Edits kPagers{wxT("Vom Pager 1"), wxT("Vom Pager 5"), wxT("Gruppe Pager"), 9, 3,
+                    wxT("Pager:P")};
+const uint8_t kPressed[5] = {12, 34, 56, 78, 9};
+
+// Puts `e` into the pager's memory.
+void PagerHolds(const Edits& e)
+{
+    pagersim::Memory& m = Sim().Mem();
+    m.entries[kEntryA].text = FromWx(e.entryA);
+    m.entries[kEntryB].text = FromWx(e.entryB);
+    m.groups[kGroup].text = FromWx(e.group);
+    m.groups[kGroup].key = static_cast<uint8_t>(e.key);
+    m.groups[kGroup].station = static_cast<uint8_t>(e.station);
+    m.pagerName = FromWx(e.pagerName);
+}
+
+wxString IdText(const uint8_t (&id)[5]) { return ToWx(FormatIdentifier(id)); }
+
+enum class Moment {
+    LearnPress,      // a press learned while the user typed
+    LearnDuplicate,  // a known identifier named while the user typed
+    DisconnectedStart,
+    Replug,
+    LearnInPagerPc,  // a learn that ends during "Pager -> PC"
+};
+
+} // namespace
+
+class EditsStay : public WindowTest {
+protected:
+    void TearDown() override
+    {
+        Sim().SetReplyOverride(nullptr);
+        WindowTest::TearDown();
+    }
+
+    // Types into the grids with text events and picks with choice events;
+    // the pager name too when `name` is true.
+    void Type(const Edits& e, bool name)
+    {
+        frame->WxEditT[kEntryA]->SetValue(e.entryA);
+        frame->WxEditT[kEntryB]->SetValue(e.entryB);
+        frame->WxEditKM[kGroup]->SetValue(e.group);
+        Choose(frame->WxChoiceKT[kGroup], e.key - 1);
+        Choose(frame->WxChoiceKS[kGroup], e.station - 1);
+        if (name)
+            frame->WxEditPagername->SetValue(e.pagerName);
+    }
+
+    void ExpectShown(const Edits& e)
+    {
+        EXPECT_EQ(frame->WxEditT[kEntryA]->GetValue(), e.entryA);
+        EXPECT_EQ(frame->WxEditT[kEntryB]->GetValue(), e.entryB);
+        EXPECT_EQ(frame->WxEditKM[kGroup]->GetValue(), e.group);
+        EXPECT_EQ(frame->WxChoiceKT[kGroup]->GetSelection(), e.key - 1);
+        EXPECT_EQ(frame->WxChoiceKS[kGroup]->GetSelection(), e.station - 1);
+        EXPECT_EQ(frame->WxEditPagername->GetValue(), e.pagerName);
+    }
+
+    // "PC -> Pager" into a pager that holds other texts: it must end with `e`.
+    void ExpectSent(const Edits& e)
+    {
+        PagerHolds({wxT("anders"), wxT("anders"), wxT("anders"), 1, 1, wxT("anders")});
+        ClearDialogs();
+        Click(frame->WxButtonPcPager);
+        ASSERT_EQ(Dialogs().size(), 1u);
+        EXPECT_EQ(Dialogs()[0].title, wxT("Erfolg"));
+        const pagersim::Memory& m = Sim().Mem();
+        EXPECT_EQ(m.entries[kEntryA].text, FromWx(e.entryA));
+        EXPECT_EQ(m.entries[kEntryB].text, FromWx(e.entryB));
+        EXPECT_EQ(m.groups[kGroup].text, FromWx(e.group));
+        EXPECT_EQ(m.groups[kGroup].key, e.key);
+        EXPECT_EQ(m.groups[kGroup].station, e.station);
+        EXPECT_EQ(m.pagerName, FromWx(e.pagerName));
+    }
+
+    bool Refreshed() { return Device != nullptr && RefreshPending == 0; }
+};
+
+TEST_F(EditsStay, WhenALearnEndsOrThePagerIsFound)
+{
+    struct Case {
+        const char* what;
+        Moment moment;
+        Edits expected;
+    } cases[] = {
+        {"a press learned while the user typed", Moment::LearnPress, kTyped},
+        {"a known identifier named while the user typed", Moment::LearnDuplicate, kTyped},
+        // The settings read shows the pager name it read.
+        {"the pager plugged in after the user typed", Moment::DisconnectedStart,
+         {kTyped.entryA, kTyped.entryB, kTyped.group, kTyped.key, kTyped.station,
+          kPagers.pagerName}},
+        {"the pager unplugged and plugged in again after the user typed", Moment::Replug,
+         {kTyped.entryA, kTyped.entryB, kTyped.group, kTyped.key, kTyped.station,
+          kPagers.pagerName}},
+        {"a learn that ends during Pager -> PC", Moment::LearnInPagerPc, kPagers},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CloseFrame();
+        const bool disconnected = c.moment == Moment::DisconnectedStart;
+        MakeFrame("Rufboje RB-K7 V2.3", !disconnected);
+        PagerHolds(kPagers);
+        if (!disconnected) {
+            ASSERT_TRUE(PumpUntil([this] { return Refreshed(); }, kHangMs));
+        }
+        ClearDialogs();
+        const uint8_t none[5] = {0, 0, 0, 0, 0};
+        const bool learns = c.moment == Moment::LearnPress || c.moment == Moment::LearnInPagerPc;
+        const uint8_t(&learned)[5] = learns ? kPressed : none;
+        constexpr int kHolder = 9; // holds the pressed identifier in the duplicate case
+
+        switch (c.moment) {
+        case Moment::LearnPress:
+        case Moment::LearnDuplicate: {
+            if (c.moment == Moment::LearnDuplicate) {
+                std::memcpy(EntryTable[kHolder].id, kPressed, 5);
+                frame->ShowEntryPage();
+            }
+            TimerTicks ticks(frame, ID_WXTIMERLERNEN, &FunkwachtFrm::WxTimerLernenTimer);
+            ticks.before = [&](int tick) {
+                if (tick == 2)
+                    Type(kTyped, true);
+                if (tick == 3)
+                    Sim().PressButton(kPressed);
+            };
+            Click(frame->WxButtonL[kEntryA]);
+            ASSERT_TRUE(PumpUntil([&] { return !frame->WxTimerLernen->IsRunning(); }, kHangMs));
+            EXPECT_GE(ticks.count, 3);
+            if (c.moment == Moment::LearnDuplicate) {
+                ASSERT_EQ(Dialogs().size(), 1u);
+                EXPECT_EQ(Dialogs()[0].text,
+                          wxString::Format(wxT("Der Teilnehmer ist bereits an der Position %d "
+                                               "eingetragen"),
+                                           kHolder + 1));
+            } else {
+                EXPECT_TRUE(Dialogs().empty());
+            }
+            break;
+        }
+        case Moment::DisconnectedStart:
+            // The two free texts are disabled without a pager.
+            Type(kTyped, false);
+            Sim().Plug();
+            ASSERT_TRUE(PumpUntil([this] { return Refreshed(); }, kHangMs));
+            EXPECT_TRUE(Dialogs().empty());
+            break;
+        case Moment::Replug:
+            Type(kTyped, true);
+            Sim().Unplug();
+            ASSERT_TRUE(PumpUntil([] { return Device == nullptr; }, kHangMs));
+            Sim().Plug();
+            ASSERT_TRUE(PumpUntil([this] { return Refreshed(); }, kHangMs));
+            EXPECT_TRUE(Dialogs().empty());
+            break;
+        case Moment::LearnInPagerPc: {
+            // The learn ends in the run's yield after its first settings
+            // command, when every entry and group-call row has been read: the
+            // press comes ahead of that command's reply, and a learn tick
+            // follows at once.
+            bool endedInTheRun = false;
+            Sim().SetReplyOverride([&](const std::string& cmd) -> std::optional<std::string> {
+                if (cmd != ">List Modus_Fernloeschung" || !frame->WxTimerLernen->IsRunning())
+                    return std::nullopt;
+                Sim().PressButton(kPressed);
+                wxTheApp->CallAfter([&] {
+                    // A step's last tick does not poll: at most two ticks.
+                    for (int i = 0; i < 2 && frame->WxTimerLernen->IsRunning(); ++i)
+                        frame->WxTimerLernen->Notify();
+                    endedInTheRun = !frame->WxTimerLernen->IsRunning();
+                });
+                return std::nullopt;
+            });
+            Click(frame->WxButtonL[kEntryA]);
+            Type(kTyped, true);
+            Click(frame->WxButtonPagerPc);
+            Sim().SetReplyOverride(nullptr);
+            EXPECT_TRUE(endedInTheRun);
+            EXPECT_TRUE(Dialogs().empty());
+            break;
+        }
+        }
+
+        EXPECT_FALSE(frame->WxTimerLernen->IsRunning());
+        EXPECT_FALSE(Sim().Mem().learnMode);
+        EXPECT_EQ(frame->WxEditID[kEntryA]->GetValue(), IdText(learned));
+        ExpectShown(c.expected);
+        ExpectSent(c.expected);
+    }
+}
