@@ -100,6 +100,19 @@ void FunkwachtFrm::SwitchLearnModeOff()
         ReportTransferError();
 }
 
+// The window closes during a learn with the pager open: the pager leaves
+// learn mode, so that it does not keep a call button's report for nobody.
+// One command; the window is going, so its outcome is not reported.
+void FunkwachtFrm::EndLearnAtClose()
+{
+    if (!LearnUnderWay() || !Device)
+        return;
+    WxTimerLernen->Stop();
+    switchingLearnOff_ = true;
+    SendCommand(kLearnOffCommand);
+    switchingLearnOff_ = false;
+}
+
 // Stores the report's identifier into entry `target` and shows it in its
 // row when that row's page is shown, unless an entry holds it already, which
 // is then named. Nothing else of the window changes: what the user typed

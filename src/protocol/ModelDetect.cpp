@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <string>
 
+#include "config/Config.h"
 #include "link/Link.h"
 #include "protocol/wire/Model.h"
 #include "window/Controls.h"
@@ -49,6 +50,10 @@ void FunkwachtFrm::DetectPagerModel()
     WxChoiceSummer->Show(k7);
     WxRadioButton33B48->Show(named);
     WxRadioButton49B64->Show(named);
+    // A page this pager lacks gives way to page 1..16, its edits taken into
+    // the tables first, so that nothing stays on a page no radio leads back to.
+    if (!named && PageBase() >= 32)
+        SwitchEntryPage(0, 0, 0);
 }
 
 // Sets the typed-input limits of the grid texts by model: the call-entry

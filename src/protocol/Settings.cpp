@@ -85,9 +85,11 @@ void RemoteDeleteOptionChanged(FunkwachtFrm* f)
 } // namespace
 
 // Reads the six settings from the pager into the controls. A failed setting
-// keeps its old value; all failures give one error box at the end. The two
-// texts read are shown; the grids keep what the user typed there, which the
-// tables take at the next ReadEntryPage.
+// keeps its old value; all failures give one error box at the end. A free
+// text read replaces the stored one and is shown, except where the user has
+// changed it and no pager has taken that change yet: it is kept, to be sent
+// by the next "PC -> Pager". The grids keep what the user typed there, which
+// the tables take at the next ReadEntryPage.
 void FunkwachtFrm::ReadPagerSettings()
 {
     if (AutoUpdate == 0)
@@ -107,15 +109,13 @@ void FunkwachtFrm::ReadPagerSettings()
 
     if (ListSetting(this, ">List Text_Fernloeschung", "Text_Fernloeschung") &&
         ReadTextAfterColon(ReplyText, text)) {
-        RemoteDeleteText = text;
-        StoredTextReadFromPager(FreeText::RemoteDeleteText);
+        TextReadWithSettings(FreeText::RemoteDeleteText, text);
     } else {
         error = true;
     }
 
     if (ListSetting(this, ">List Adresstext", "Adresstext") && ReadTextAfterColon(ReplyText, text)) {
-        PagerName = text;
-        StoredTextReadFromPager(FreeText::PagerName);
+        TextReadWithSettings(FreeText::PagerName, text);
     } else {
         error = true;
     }
@@ -138,14 +138,14 @@ void FunkwachtFrm::ReadPagerSettings()
     if (!ListSetting(this, ">List Konfiguration", "Konfiguration") ||
         !ReadDigitAfterColon(ReplyText, digit)) {
         ReportTransferError();
-        ShowFreeTexts();
+        ShowFreeTextsKeepingEdits();
         return;
     }
     ApplyConfigValue(this, digit);
     if (error)
         ReportTransferError();
 
-    ShowFreeTexts();
+    ShowFreeTextsKeepingEdits();
 }
 
 // Sends the battery-voltage switch.

@@ -198,7 +198,7 @@ void RebuildConfigFlags(FunkwachtFrm* f)
 // failure that ends the run (the configuration byte does not end it). Each
 // of the two texts is the one the newest run took at its start, looked up
 // when it is sent: neither a reconnect inside one of the run's boxes (which
-// reads the pager's old texts into the globals and fields) nor a run started
+// may read the pager's old texts into the globals and fields) nor a run started
 // inside this one's yield (which sends the user's corrected texts) may make
 // this run send older texts. Once the pager has taken a text, the global and
 // the field hold it, unless the user has changed them since the newest run
@@ -258,10 +258,12 @@ bool WriteSettings(FunkwachtFrm* f)
 
 } // namespace
 
-// Reads all entries, group-call rows and settings from the pager.
+// Reads all entries, group-call rows and settings from the pager. Until the
+// run has shown what it read, no click stores the fields into the tables.
 void FunkwachtFrm::WxButtonPagerPcClick(wxCommandEvent& /*event*/)
 {
     HandlerScope scope(this);
+    PagerPcScope run(this);
     Progress progress{this};
 
     bool ok = true;

@@ -24,6 +24,12 @@ void SelectNumber(wxChoice* choice, unsigned number)
         choice->SetSelection(index);
 }
 
+// The global that stores a free text.
+std::string& StoredText(FunkwachtFrm::FreeText which)
+{
+    return which == FunkwachtFrm::FreeText::PagerName ? PagerName : RemoteDeleteText;
+}
+
 // The selection as a number from 1, kept to 8 bits: no selection gives 0.
 uint8_t SelectedNumber(const wxChoice* choice)
 {
@@ -69,9 +75,13 @@ void FunkwachtFrm::ShowEntryId(int entry)
 }
 
 // Stores the page's texts, all group-call rows and the two free texts into
-// the tables. The identifier fields are never read.
+// the tables. The identifier fields are never read. During "Pager -> PC"
+// nothing is stored: the fields show what was there before the run, and
+// storing them would put that over what the run has read.
 void FunkwachtFrm::ReadEntryPage()
 {
+    if (InPagerPc())
+        return;
     const int base = PageBase();
     for (int r = 0; r < 16; ++r)
         StoreText(EntryTable[base + r].text, FromWx(WxEditT[r]->GetValue()));
@@ -123,6 +133,23 @@ void FunkwachtFrm::TextOpenedFromFile(FreeText which)
     o.field = o.stored = ++userTextChanges_;
 }
 
+void FunkwachtFrm::TextReadWithSettings(FreeText which, const std::string& text)
+{
+    if (OriginOf(which).stored == 0)
+        StoredText(which) = text;
+}
+
+void FunkwachtFrm::ShowFreeTextsKeepingEdits()
+{
+    for (FreeText which : {FreeText::RemoteDeleteText, FreeText::PagerName}) {
+        TextOrigin& o = OriginOf(which);
+        if (o.field != 0)
+            continue;
+        SetFreeTextField(which, StoredText(which));
+        o.field = o.stored;
+    }
+}
+
 void FunkwachtFrm::TakeSentText(FreeText which, const std::string& sent, unsigned long since)
 {
     TextOrigin& o = OriginOf(which);
@@ -132,7 +159,7 @@ void FunkwachtFrm::TakeSentText(FreeText which, const std::string& sent, unsigne
         o.field = 0;
     }
     if (o.stored <= since) {
-        (which == FreeText::PagerName ? PagerName : RemoteDeleteText) = sent;
+        StoredText(which) = sent;
         o.stored = 0;
     }
 }

@@ -100,6 +100,7 @@ FunkwachtFrm::~FunkwachtFrm()
 void FunkwachtFrm::OnClose(wxCloseEvent& /*event*/)
 {
     closing_ = true;
+    EndLearnAtClose();
     CloseDevice();
     // No tick may reopen the pager or touch the window between the close and
     // its deletion.

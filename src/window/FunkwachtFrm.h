@@ -33,13 +33,21 @@ public:
     // Construction (window/)
     void CreateControls();
 
-    // Entry pages (window/EntryPages.cpp)
+    // Copies between the tables and the controls (window/EntryView.cpp).
+    // While "Pager -> PC" runs, ReadEntryPage stores nothing: the fields
+    // still show what was there before the run, which gives way to what the
+    // run reads.
     void ShowEntryPage();
     void ReadEntryPage();
     // Handlers that only mean to show what they changed, not to put the
     // tables back over the user's edits, show just that part.
     void ShowFreeTexts();
     void ShowEntryId(int entry);
+
+    // Entry pages (window/EntryPages.cpp): takes every edit into the tables,
+    // sets the page flags, shows the new page, selects its radio and numbers
+    // its rows.
+    void SwitchEntryPage(int32_t flag17to32, int32_t flag33to48, int32_t flag49to64);
 
     // Link (link/)
     bool OpenPager();
@@ -76,6 +84,12 @@ public:
     void StoredTextReadFromPager(FreeText which);
     // The stored text and its field now hold what the user opened from a file.
     void TextOpenedFromFile(FreeText which);
+    // The settings read has read `text` from the pager: the stored text
+    // takes it unless it holds a change of the user's that no pager has taken.
+    void TextReadWithSettings(FreeText which, const std::string& text);
+    // Shows the stored texts, except in a field that holds a change of the
+    // user's: that stays for the next ReadEntryPage to take.
+    void ShowFreeTextsKeepingEdits();
     // The pager has taken `sent`: the field and the stored text hold it
     // from now on, except where the user has changed them since
     // UserTextChanges() was `since`.
@@ -110,19 +124,32 @@ public:
     // closing: the close has stopped them for good.
     void StartTimer(wxTimer* timer, int milliseconds, bool oneShot);
 
+    // Counts itself in one of the window's depth counters while it lives.
+    class DepthScope {
+    public:
+        explicit DepthScope(int& depth) : depth_(depth) { ++depth_; }
+        ~DepthScope() { --depth_; }
+        DepthScope(const DepthScope&) = delete;
+        DepthScope& operator=(const DepthScope&) = delete;
+    private:
+        int& depth_;
+    };
+
     // The reconnect and the start-up refresh hold a RefreshScope. Their error
     // boxes run the event loop; no further refresh starts inside one, so a
     // pager that opens but never answers cannot nest boxes without end.
-    class RefreshScope {
+    class RefreshScope : public DepthScope {
     public:
-        explicit RefreshScope(FunkwachtFrm* frame) : frame_(frame) { ++frame_->refreshDepth_; }
-        ~RefreshScope() { --frame_->refreshDepth_; }
-        RefreshScope(const RefreshScope&) = delete;
-        RefreshScope& operator=(const RefreshScope&) = delete;
-    private:
-        FunkwachtFrm* frame_;
+        explicit RefreshScope(FunkwachtFrm* frame) : DepthScope(frame->refreshDepth_) {}
     };
     bool InRefresh() const { return refreshDepth_ > 0; }
+
+    // "Pager -> PC" holds a PagerPcScope for its whole run.
+    class PagerPcScope : public DepthScope {
+    public:
+        explicit PagerPcScope(FunkwachtFrm* frame) : DepthScope(frame->pagerPcDepth_) {}
+    };
+    bool InPagerPc() const { return pagerPcDepth_ > 0; }
 
     // Event handlers, bound by the static event table.
     void OnClose(wxCloseEvent& event);
@@ -245,6 +272,7 @@ private:
     bool closePending_ = false;
     bool closing_ = false;
     int refreshDepth_ = 0;
+    int pagerPcDepth_ = 0;
     // Free texts (window/EntryView.cpp)
     struct TextOrigin {
         unsigned long field = 0;
@@ -276,6 +304,8 @@ private:
     void StoreLearnedId(const std::string& report, uint8_t target);
     void LearnFromReport(const std::string& report, uint8_t target);
     void ResetLearn();
+    // The window closes: a pager still in learn mode leaves it.
+    void EndLearnAtClose();
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -3,6 +3,7 @@
 // the grids and the free texts as it is; "Pager -> PC" still replaces it.
 #include "Harness.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -121,13 +122,12 @@ TEST_F(EditsStay, WhenALearnEndsOrThePagerIsFound)
     } cases[] = {
         {"a press learned while the user typed", Moment::LearnPress, kTyped},
         {"a known identifier named while the user typed", Moment::LearnDuplicate, kTyped},
-        // The settings read shows the pager name it read.
+        // The pager name, which the user could not type without a pager, is
+        // the one the settings read read.
         {"the pager plugged in after the user typed", Moment::DisconnectedStart,
          {kTyped.entryA, kTyped.entryB, kTyped.group, kTyped.key, kTyped.station,
           kPagers.pagerName}},
-        {"the pager unplugged and plugged in again after the user typed", Moment::Replug,
-         {kTyped.entryA, kTyped.entryB, kTyped.group, kTyped.key, kTyped.station,
-          kPagers.pagerName}},
+        {"the pager unplugged and plugged in again after the user typed", Moment::Replug, kTyped},
         {"a learn that ends during Pager -> PC", Moment::LearnInPagerPc, kPagers},
     };
     for (const Case& c : cases) {
@@ -222,4 +222,63 @@ TEST_F(EditsStay, WhenALearnEndsOrThePagerIsFound)
         ExpectShown(c.expected);
         ExpectSent(c.expected);
     }
+}
+
+// The pager is lost at record 5 of a "PC -> Pager" and found again: the
+// settings read keeps the two texts the user typed, which no pager has taken
+// yet, and the next "PC -> Pager" sends them. Once a pager has taken them,
+// a swapped pager's texts are shown.
+TEST_F(EditsStay, TypedFreeTextsOutlastAFailedSendAndTheReconnect)
+{
+    MakeFrame("Rufboje RB-K7 V2.3", true);
+    ASSERT_TRUE(PumpUntil([this] { return Refreshed(); }, kHangMs));
+    Sim().Mem().pagerName = "Pager:Alt";
+    Sim().Mem().remoteDeleteText = "alter Text";
+    frame->WxEditPagername->SetValue(wxT("Pager:Neu"));
+    frame->WxEditFernloeschtext->SetValue(wxT("Tisch räumen"));
+    frame->WxEditKM[kGroup]->SetValue(wxT("Küche"));
+    bool lost = false;
+    Sim().SetReplyOverride([&](const std::string& cmd) -> std::optional<std::string> {
+        if (lost || cmd.rfind(">Setze:4 ", 0) != 0)
+            return std::nullopt;
+        lost = true;
+        Sim().Unplug(); // the command goes out, no reply comes back
+        return std::string();
+    });
+    ClearDialogs();
+    Click(frame->WxButtonPcPager);
+    Sim().SetReplyOverride(nullptr);
+    ASSERT_TRUE(lost);
+    ASSERT_EQ(Dialogs().size(), 1u);
+    EXPECT_EQ(Dialogs()[0].title, wxT("Fehler"));
+
+    const size_t beforePlug = Sim().Commands().size();
+    Sim().Plug();
+    ASSERT_TRUE(PumpUntil([this] { return Refreshed(); }, kHangMs));
+    const std::vector<std::string> read(Sim().Commands().begin() + static_cast<long>(beforePlug),
+                                        Sim().Commands().end());
+    EXPECT_NE(std::find(read.begin(), read.end(), ">List Adresstext"), read.end())
+        << "the reconnect read the settings";
+    EXPECT_EQ(frame->WxEditPagername->GetValue(), wxT("Pager:Neu"));
+    EXPECT_EQ(frame->WxEditFernloeschtext->GetValue(), wxT("Tisch räumen"));
+
+    ClearDialogs();
+    Click(frame->WxButtonPcPager);
+    ASSERT_EQ(Dialogs().size(), 1u);
+    EXPECT_EQ(Dialogs()[0].title, wxT("Erfolg"));
+    EXPECT_EQ(Sim().Mem().pagerName, "Pager:Neu");
+    EXPECT_EQ(Sim().Mem().remoteDeleteText, "Tisch r\xE4umen");
+    EXPECT_EQ(Sim().Mem().groups[kGroup].text, "K\xFC" "che");
+
+    // Taken by the pager: another pager's texts replace them.
+    Sim().Unplug();
+    ASSERT_TRUE(PumpUntil([] { return Device == nullptr; }, kHangMs));
+    Sim().Mem().pagerName = "Pager:Z";
+    Sim().Mem().remoteDeleteText = "anderer Text";
+    Sim().Plug();
+    ASSERT_TRUE(PumpUntil([this] { return Refreshed(); }, kHangMs));
+    EXPECT_EQ(frame->WxEditPagername->GetValue(), wxT("Pager:Z"));
+    EXPECT_EQ(frame->WxEditFernloeschtext->GetValue(), wxT("anderer Text"));
+    EXPECT_EQ(PagerName, "Pager:Z");
+    EXPECT_EQ(RemoteDeleteText, "anderer Text");
 }

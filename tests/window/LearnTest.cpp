@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <wx/weakref.h>
+
 #include "config/Config.h"
 #include "link/Link.h"
 #include "protocol/ProtocolState.h"
@@ -264,12 +266,10 @@ TEST_F(LearnTest, KnownIdentifierIsNamedAndNotStored)
 
 TEST_F(LearnTest, DuplicateTestLooksOnlyAtThePagersEntries)
 {
-    // A pager of 32 entries while page 33..48 is still selected: the entry
-    // beyond the pager's count is not compared, and it is the target.
+    // A pager of 32 entries: entry 41, beyond its count, holds the pressed
+    // identifier already; it is not compared, and row 9 learns it.
     Open("Rufboje V1.3");
     ASSERT_EQ(EntryCount, 32u);
-    Click(frame->WxRadioButton33B48);
-    ASSERT_EQ(PageBase(), 32);
     const Id pressed{9, 8, 7, 6, 5};
     SetIdOf(40, pressed);
 
@@ -280,9 +280,36 @@ TEST_F(LearnTest, DuplicateTestLooksOnlyAtThePagersEntries)
     };
     Click(frame->WxButtonL[8]);
     ASSERT_TRUE(PumpUntilIdle());
-    EXPECT_EQ(LearnTarget, 40);
+    EXPECT_EQ(LearnTarget, 8);
     EXPECT_TRUE(Dialogs().empty());
+    EXPECT_EQ(IdOf(8), pressed);
     EXPECT_EQ(IdOf(40), pressed);
+}
+
+// The window is closed during the countdown: the pager leaves learn mode
+// with one command before it is let go, and no box is shown for it.
+TEST_F(LearnTest, ClosingDuringTheCountdownTakesThePagerOutOfLearnMode)
+{
+    Open();
+    Click(frame->WxButtonL[0]);
+    ASSERT_TRUE(Learning(frame));
+    ASSERT_TRUE(Sim().Mem().learnMode);
+    const size_t before = Sim().Commands().size();
+    const int opens = Sim().OpenCount();
+    wxWeakRef<wxWindow> window(frame);
+
+    CloseFrame();
+    ASSERT_TRUE(PumpUntil([&] { return !window; }, kHangMs)) << "the window is deleted";
+    Pump(300); // a reconnect or learn tick would come within it
+
+    EXPECT_EQ(std::vector<std::string>(Sim().Commands().begin() + static_cast<long>(before),
+                                       Sim().Commands().end()),
+              std::vector<std::string>{kOff});
+    EXPECT_FALSE(Sim().Mem().learnMode);
+    EXPECT_FALSE(Sim().DeviceOpen());
+    EXPECT_EQ(Sim().OpenCount(), opens);
+    EXPECT_EQ(Sim().InvalidHandleCalls(), 0);
+    EXPECT_TRUE(Dialogs().empty());
 }
 
 TEST_F(LearnTest, CountdownRunsOutAfter110TicksAndDropsOtherReports)

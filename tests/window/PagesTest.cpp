@@ -250,24 +250,82 @@ TEST_F(WindowTest, LoeschenClearsOnlyTheRowsIdentifierAndKeepsAllEdits)
     EXPECT_TRUE(Dialogs().empty());
 }
 
-TEST_F(WindowTest, PageSwitchReplacesUnsavedGroupCallAndTextEdits)
+// Group-call row 3, the pager name and the remote-delete text are on screen
+// for every page: a page switch takes them into the tables with the page's
+// entry texts, and the next "PC -> Pager" sends them.
+TEST_F(WindowTest, PageSwitchKeepsGroupCallAndTextEdits)
 {
     MakeFrame("Rufboje RB-K7 V2.3", true);
-    frame->WxEditKM[0]->SetValue(wxT("Geändert"));
-    frame->WxChoiceKT[0]->SetSelection(7);
-    frame->WxChoiceKS[0]->SetSelection(2);
+    ASSERT_TRUE(PumpUntil([] { return RefreshPending == 0; }, kHangMs));
+    frame->WxEditT[0]->SetValue(wxT("Eingang"));
+    frame->WxEditKM[2]->SetValue(wxT("Küche"));
+    Choose(frame->WxChoiceKT[2], 6); // key 7
+    Choose(frame->WxChoiceKS[2], 2); // station 3
     frame->WxEditPagername->SetValue(wxT("Pager:X"));
-    frame->WxEditFernloeschtext->SetValue(wxT("anders"));
+    frame->WxEditFernloeschtext->SetValue(wxT("Tisch räumen"));
 
     Click(frame->WxRadioButton17B32);
 
-    EXPECT_EQ(frame->WxEditKM[0]->GetValue(), wxT("Station 1"));
-    EXPECT_EQ(frame->WxChoiceKT[0]->GetSelection(), 0);
-    EXPECT_EQ(frame->WxChoiceKS[0]->GetSelection(), 0);
-    EXPECT_EQ(frame->WxEditPagername->GetValue(), wxT("Pager:A"));
-    EXPECT_EQ(frame->WxEditFernloeschtext->GetValue(), wxT("  Fernlöschung  "));
-    EXPECT_EQ(TableText(GroupCallTable[0].text), "Station 1");
-    EXPECT_EQ(PagerName, "Pager:A");
+    EXPECT_EQ(frame->WxEditKM[2]->GetValue(), wxT("Küche"));
+    EXPECT_EQ(frame->WxChoiceKT[2]->GetSelection(), 6);
+    EXPECT_EQ(frame->WxChoiceKS[2]->GetSelection(), 2);
+    EXPECT_EQ(frame->WxEditPagername->GetValue(), wxT("Pager:X"));
+    EXPECT_EQ(frame->WxEditFernloeschtext->GetValue(), wxT("Tisch räumen"));
+    EXPECT_EQ(RowLabels(frame), ExpectedLabels(16));
+    EXPECT_EQ(TableText(EntryTable[0].text), "Eingang");
+    EXPECT_EQ(TableText(GroupCallTable[2].text), "K\xFC" "che");
+    EXPECT_EQ(GroupCallTable[2].key, 7);
+    EXPECT_EQ(GroupCallTable[2].station, 3);
+    EXPECT_EQ(PagerName, "Pager:X");
+    EXPECT_EQ(RemoteDeleteText, "Tisch r\xE4umen");
+
+    // The radio of the page shown changes nothing.
+    frame->WxEditKM[2]->SetValue(wxT("Kühlraum"));
+    Click(frame->WxRadioButton17B32);
+    EXPECT_EQ(frame->WxEditKM[2]->GetValue(), wxT("Kühlraum"));
+
+    ClearDialogs();
+    Click(frame->WxButtonPcPager);
+    ASSERT_EQ(Dialogs().size(), 1u);
+    EXPECT_EQ(Dialogs()[0].title, wxT("Erfolg"));
+    const pagersim::Memory& m = Sim().Mem();
+    EXPECT_EQ(m.entries[0].text, "Eingang");
+    EXPECT_EQ(m.groups[2].text, "K\xFChlraum");
+    EXPECT_EQ(m.groups[2].key, 7);
+    EXPECT_EQ(m.groups[2].station, 3);
+    EXPECT_EQ(m.pagerName, "Pager:X");
+    EXPECT_EQ(m.remoteDeleteText, "Tisch r\xE4umen");
+}
+
+// Page 49..64 is shown when a pager of 32 entries takes the place of one of
+// 64: the page gives way to 1..16, and what was typed there is in the tables.
+TEST_F(WindowTest, PageThePagerLacksGivesWayToTheFirstPage)
+{
+    MakeFrame("Rufboje RB-K7 V2.3", true);
+    ASSERT_TRUE(PumpUntil([] { return RefreshPending == 0; }, kHangMs));
+    frame->WxEditT[2]->SetValue(wxT("Tisch 3"));
+    Click(frame->WxRadioButton49B64);
+    frame->WxEditT[2]->SetValue(wxT("Tisch 51"));
+    frame->WxEditKM[0]->SetValue(wxT("Gruppe Nord"));
+
+    Sim().Unplug();
+    ASSERT_TRUE(PumpUntil([] { return Device == nullptr; }, kHangMs));
+    Sim().Mem().version = "Rufboje V1.3";
+    Sim().Mem().entryCount = 32;
+    Sim().Plug();
+    ASSERT_TRUE(PumpUntil([] { return Device != nullptr && RefreshPending == 0; }, kHangMs));
+
+    ASSERT_EQ(EntryCount, 32u);
+    EXPECT_FALSE(frame->WxRadioButton49B64->IsShown());
+    EXPECT_EQ(PageBase(), 0);
+    EXPECT_TRUE(frame->WxRadioButton1B16->GetValue());
+    EXPECT_FALSE(frame->WxRadioButton49B64->GetValue());
+    EXPECT_EQ(RowLabels(frame), ExpectedLabels(0));
+    EXPECT_EQ(frame->WxEditT[2]->GetValue(), wxT("Tisch 3"));
+    EXPECT_EQ(TableText(EntryTable[50].text), "Tisch 51");
+    EXPECT_EQ(frame->WxEditKM[0]->GetValue(), wxT("Gruppe Nord"));
+    EXPECT_EQ(TableText(GroupCallTable[0].text), "Gruppe Nord");
+    EXPECT_TRUE(Dialogs().empty());
 }
 
 TEST_F(WindowTest, OutOfRangeKeyOrStationShowsNoSelectionAndStoresZero)

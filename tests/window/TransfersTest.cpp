@@ -11,8 +11,11 @@
 
 #include <gtk/gtk.h>
 
+#include "../common/Files.h"
 #include "config/Config.h"
+#include "config/Identifier.h"
 #include "link/Link.h"
+#include "protocol/ProtocolState.h"
 #include "protocol/wire/Model.h"
 #include "window/Controls.h"
 #include "window/TextConv.h"
@@ -632,4 +635,109 @@ TEST_F(Transfers, SecondTransferInsideYieldRunsToItsEnd)
     ASSERT_EQ(Dialogs().size(), 1u);
     EXPECT_EQ(Dialogs()[0].title, wxT("Erfolg"));
     EXPECT_EQ(frame->WxGaugeDaten->GetValue(), 0);
+}
+
+// The user acts while "Pager -> PC" reads entry 22 of 64 that all differ
+// from what the window shows: types into row 3, then clicks. No field goes
+// over what the run has read: afterwards the tables and every page hold the
+// pager's entries, group-call rows and texts, and the click still did its
+// own part.
+TEST_F(Transfers, ClickDuringPagerToPcKeepsWhatTheRunReads)
+{
+    enum class Act { PageSwitch, Loeschen, Lernen, Speichern };
+    const struct Case {
+        const char* what;
+        Act act;
+    } cases[] = {
+        {"17..32 chosen", Act::PageSwitch},
+        {"Löschen in row 5", Act::Loeschen},
+        {"Lernen in row 2", Act::Lernen},
+        {"Speichern unter", Act::Speichern},
+    };
+    const std::string dir = MakeTempDir();
+    const std::string saved = dir + "/waehrend.pag";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CloseFrame();
+        Ready(kK7);
+        FillPager();
+        pagersim::Memory want = Sim().Mem();
+        if (c.act == Act::Loeschen)
+            std::memset(want.entries[4].id, 0, 5);
+
+        bool acted = false;
+        onReply = [&](const std::string& cmd) -> std::optional<std::string> {
+            if (acted || cmd != ">Lese:21")
+                return std::nullopt;
+            acted = true;
+            wxTheApp->CallAfter([&] {
+                frame->WxEditT[2]->SetValue(wxT("getippt"));
+                frame->WxEditPagername->SetValue(wxT("Pager:getippt"));
+                switch (c.act) {
+                case Act::PageSwitch: Click(frame->WxRadioButton17B32); break;
+                case Act::Loeschen: Click(frame->WxButtonE[4]); break;
+                case Act::Lernen: Click(frame->WxButtonL[1]); break;
+                case Act::Speichern:
+                    QueueFileAnswer(saved);
+                    Click(frame->WxButtonSpeichern);
+                    break;
+                }
+            });
+            return std::nullopt;
+        };
+        Click(frame->WxButtonPagerPc);
+        onReply = nullptr;
+        ASSERT_TRUE(acted);
+        EXPECT_EQ(CountTitle(wxT("Fehler")), 0);
+
+        for (int n = 0; n < 64; ++n) {
+            EXPECT_EQ(Text(EntryTable[n].text), want.entries[n].text) << "entry " << n + 1;
+            EXPECT_EQ(std::memcmp(EntryTable[n].id, want.entries[n].id, 5), 0) << "entry " << n + 1;
+        }
+        for (int k = 0; k < 16; ++k) {
+            EXPECT_EQ(Text(GroupCallTable[k].text), want.groups[k].text) << "row " << k + 1;
+            EXPECT_EQ(GroupCallTable[k].key, want.groups[k].key) << "row " << k + 1;
+            EXPECT_EQ(GroupCallTable[k].station, want.groups[k].station) << "row " << k + 1;
+        }
+        EXPECT_EQ(PagerName, want.pagerName);
+        EXPECT_EQ(frame->WxEditPagername->GetValue(), ToWx(want.pagerName));
+        EXPECT_EQ(RemoteDeleteText, want.remoteDeleteText);
+
+        // What the click did besides.
+        switch (c.act) {
+        case Act::PageSwitch:
+            EXPECT_EQ(PageBase(), 16);
+            EXPECT_EQ(frame->WxStaticTextRow[0]->GetLabel(), wxT("17"));
+            break;
+        case Act::Loeschen: break; // entry 5's identifier is cleared (above)
+        case Act::Lernen:
+            EXPECT_TRUE(frame->WxTimerLernen->IsRunning());
+            EXPECT_EQ(LearnTarget, 1);
+            EXPECT_TRUE(Sim().Mem().learnMode);
+            break;
+        case Act::Speichern: {
+            // The tables as they stood: read up to entry 22, the rest empty.
+            const std::string file = ReadAll(saved);
+            EXPECT_NE(file.find("Ruf 21"), std::string::npos);
+            EXPECT_EQ(file.find("Ruf 22"), std::string::npos);
+            EXPECT_EQ(file.find("getippt"), std::string::npos);
+            break;
+        }
+        }
+
+        // Every page shows the pager's entries.
+        wxRadioButton* const pages[] = {frame->WxRadioButton1B16, frame->WxRadioButton17B32,
+                                        frame->WxRadioButton33B48, frame->WxRadioButton49B64};
+        for (int p = 0; p < 4; ++p) {
+            Click(pages[p]);
+            for (int r = 0; r < 16; ++r) {
+                const pagersim::Entry& e = want.entries[p * 16 + r];
+                EXPECT_EQ(frame->WxEditT[r]->GetValue(), ToWx(e.text)) << "entry " << p * 16 + r + 1;
+                EXPECT_EQ(frame->WxEditID[r]->GetValue(), ToWx(FormatIdentifier(e.id)))
+                    << "entry " << p * 16 + r + 1;
+            }
+        }
+    }
+    CloseFrame();
+    RemoveTree(dir);
 }

@@ -151,7 +151,7 @@ TEST_F(WhileBoxUp, ClosingDuringATransferEndsAllUseOfThePager)
 
 // "PC -> Pager" loses the pager at the configuration byte, which is reported
 // and does not end the run; the pager is found again while that box is up,
-// and the reconnect reads the pager's old texts. The run must still send the
+// and the reconnect reads the pager's settings. The run must still send the
 // texts the user had typed when it started.
 TEST_F(WhileBoxUp, ReconnectInsideTheConfigurationBoxKeepsTheRunsTexts)
 {
@@ -159,8 +159,15 @@ TEST_F(WhileBoxUp, ReconnectInsideTheConfigurationBoxKeepsTheRunsTexts)
     TypeTextsAndLoseThePagerAtTheConfigurationByte();
     bool readInside = false;
     OnNextDialog([&] {
+        const size_t before = Sim().Commands().size();
         Sim().Plug();
-        readInside = PumpUntil([&] { return PagerName == "Pager:Alt"; }, kHangMs);
+        readInside = PumpUntil(
+            [&] {
+                const std::vector<std::string>& sent = Sim().Commands();
+                return std::find(sent.begin() + static_cast<long>(before), sent.end(),
+                                 ">List Adresstext") != sent.end();
+            },
+            kHangMs);
     });
 
     Click(frame->WxButtonPcPager);
@@ -176,9 +183,8 @@ TEST_F(WhileBoxUp, ReconnectInsideTheConfigurationBoxKeepsTheRunsTexts)
 
 // The same loss at the configuration byte, with the pager plugged back in
 // while that box stays up for a second: the reconnect and the start-up
-// refresh inside it read the pager's old texts into the fields and their
-// globals. Once the pager has taken the run's texts, the window holds them,
-// so a second "PC -> Pager" sends them again.
+// refresh run inside it. Once the pager has taken the run's texts, the
+// window holds them, so a second "PC -> Pager" sends them again.
 TEST_F(WhileBoxUp, AfterAReconnectInsideTheRunTheWindowHoldsTheSentTexts)
 {
     Ready();
