@@ -38,14 +38,14 @@ void FunkwachtFrm::SwitchEntryPage(int32_t flag17to32, int32_t flag33to48, int32
         WxStaticTextRow[r]->SetLabel(wxString::Format(wxT("%d"), base + r + 1));
 }
 
-// Stores the page being left and shows entries 1..16.
+// Takes the edits into the tables and shows entries 1..16.
 void FunkwachtFrm::WxRadioButton1B16Click(wxCommandEvent& /*event*/) { SwitchEntryPage(0, 0, 0); }
 
-// Stores the page being left and shows entries 17..32.
+// Takes the edits into the tables and shows entries 17..32.
 void FunkwachtFrm::WxRadioButton17B32Click(wxCommandEvent& /*event*/) { SwitchEntryPage(1, 0, 0); }
 
-// Stores the page being left and shows entries 33..48.
+// Takes the edits into the tables and shows entries 33..48.
 void FunkwachtFrm::WxRadioButton33B48Click(wxCommandEvent& /*event*/) { SwitchEntryPage(0, 1, 0); }
 
-// Stores the page being left and shows entries 49..64.
+// Takes the edits into the tables and shows entries 49..64.
 void FunkwachtFrm::WxRadioButton49B64Click(wxCommandEvent& /*event*/) { SwitchEntryPage(0, 0, 1); }
