@@ -68,37 +68,35 @@ std::string Formatted(const char* format, int value)
     return buf;
 }
 
-// Reads entry n into the table; false when the entry failed.
+// Reads entry n into the table; false when the entry failed. A reply that
+// fails takes nothing: the entry keeps what it held.
 bool ReadEntry(FunkwachtFrm* f, Progress& progress, unsigned n)
 {
     if (!Send(f, BuildEntryRead(n)))
         return false;
     progress.Step();
     const RecordReply r = ReadEntryReply(Reply());
-    if (r.status == RecordStatus::NotRecord)
+    if (r.status != RecordStatus::Ok)
         return false;
     CallEntry& e = EntryTable[n];
     ClearText(e.text);
-    if (r.status != RecordStatus::Ok)
-        return false;
     StoreText(e.text, r.text);
     std::memcpy(e.id, r.numbers, sizeof e.id);
     return true;
 }
 
-// Reads group-call row k into the table; false when the row failed.
+// Reads group-call row k into the table; false when the row failed. A reply
+// that fails takes nothing; one with "Text:" but no ETX gives an empty text.
 bool ReadGroupRow(FunkwachtFrm* f, Progress& progress, unsigned k)
 {
     if (!Send(f, BuildGroupRead(k)))
         return false;
     progress.Step();
     const RecordReply r = ReadGroupReply(Reply());
-    if (r.status == RecordStatus::NotRecord)
+    if (r.status != RecordStatus::Ok && r.status != RecordStatus::NoEtx)
         return false;
     GroupCallEntry& g = GroupCallTable[k];
     ClearText(g.text);
-    if (r.status == RecordStatus::NoText)
-        return false;
     StoreText(g.text, r.text); // empty without an ETX
     g.station = r.numbers[0];
     g.key = r.numbers[1];
@@ -195,7 +193,8 @@ void RebuildConfigFlags(FunkwachtFrm* f)
 }
 
 // The six settings of "PC -> Pager", in their order; false at the first
-// failure that ends the run (the configuration byte does not end it). Each
+// failure that ends the run. A failed configuration byte shows the error box
+// at once, sets `errorShown` and does not end the run. Each
 // of the two texts is the one the newest run took at its start, looked up
 // when it is sent: neither a reconnect inside one of the run's boxes (which
 // may read the pager's old texts into the globals and fields) nor a run started
@@ -203,7 +202,7 @@ void RebuildConfigFlags(FunkwachtFrm* f)
 // this run send older texts. Once the pager has taken a text, the global and
 // the field hold it, unless the user has changed them since the newest run
 // began.
-bool WriteSettings(FunkwachtFrm* f)
+bool WriteSettings(FunkwachtFrm* f, bool& errorShown)
 {
     YieldToEvents();
     if (!Send(f, f->WxCheckBoxBatteriespannung->GetValue() ? ">Setze Debug:001" : ">Setze Debug:000") ||
@@ -228,8 +227,10 @@ bool WriteSettings(FunkwachtFrm* f)
         YieldToEvents();
         RebuildConfigFlags(f);
         if (!Send(f, Formatted(">Setze Konfiguration:%i", ConfigFlags)) ||
-            !ReplyHas("Konfiguration"))
+            !ReplyHas("Konfiguration")) {
             f->ReportTransferError(); // reported, and the run goes on
+            errorShown = true;
+        }
     }
 
     YieldToEvents();
@@ -258,11 +259,14 @@ bool WriteSettings(FunkwachtFrm* f)
 
 } // namespace
 
-// Reads all entries, group-call rows and settings from the pager. Until the
-// run has shown what it read, no click stores the fields into the tables.
+// Reads all entries, group-call rows and settings from the pager. The
+// window's edits are taken into the tables first, so that a run that fails
+// part-way leaves them in everything it did not read. Until the run has
+// shown what it read, no click stores the fields into the tables.
 void FunkwachtFrm::WxButtonPagerPcClick(wxCommandEvent& /*event*/)
 {
     HandlerScope scope(this);
+    ReadEntryPage();
     PagerPcScope run(this);
     Progress progress{this};
 
@@ -273,13 +277,15 @@ void FunkwachtFrm::WxButtonPagerPcClick(wxCommandEvent& /*event*/)
     }
 
     if (ok) {
-        // All 16 rows are read; only the last row's outcome counts.
-        bool lastOk = true;
+        // All 16 rows are read even after a failure, which is reported
+        // after the last one; the settings are read only when all were good.
+        bool rowFailed = false;
         for (unsigned k = 0; k < kGroupRows; ++k) {
             YieldToEvents();
-            lastOk = ReadGroupRow(this, progress, k);
+            if (!ReadGroupRow(this, progress, k))
+                rowFailed = true;
         }
-        ok = lastOk && ReadSettings(this);
+        ok = !rowFailed && ReadSettings(this);
     }
 
     if (!ok)
@@ -288,7 +294,8 @@ void FunkwachtFrm::WxButtonPagerPcClick(wxCommandEvent& /*event*/)
     WxGaugeDaten->SetValue(0);
 }
 
-// Writes all entries, group-call rows and settings to the pager.
+// Writes all entries, group-call rows and settings to the pager. A run shows
+// at most one error box, and one that has shown it never reports success.
 void FunkwachtFrm::WxButtonPcPagerClick(wxCommandEvent& /*event*/)
 {
     HandlerScope scope(this);
@@ -306,6 +313,7 @@ void FunkwachtFrm::WxButtonPcPagerClick(wxCommandEvent& /*event*/)
              ReplyHas("Pos");
     }
 
+    bool errorShown = false;
     if (ok) {
         // All 16 rows are sent even after a failure, which is reported after
         // the last one.
@@ -318,12 +326,12 @@ void FunkwachtFrm::WxButtonPcPagerClick(wxCommandEvent& /*event*/)
                 !ReplyHas("uebern") || !ReplyHas("Pos"))
                 rowFailed = true;
         }
-        ok = !rowFailed && WriteSettings(this);
+        ok = !rowFailed && WriteSettings(this, errorShown);
     }
 
-    if (ok)
+    if (ok && !errorShown)
         ShowMessage(wxT("Die Daten wurden erfolgreich übertragen."), wxT("Erfolg"));
-    else
+    else if (!errorShown)
         ReportTransferError();
     WxGaugeDaten->SetValue(0);
 }

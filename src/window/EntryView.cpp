@@ -76,8 +76,8 @@ void FunkwachtFrm::ShowEntryId(int entry)
 
 // Stores the page's texts, all group-call rows and the two free texts into
 // the tables. The identifier fields are never read. During "Pager -> PC"
-// nothing is stored: the fields show what was there before the run, and
-// storing them would put that over what the run has read.
+// nothing is stored: the run took the fields at its start, and storing them
+// again would put them over what the run has read.
 void FunkwachtFrm::ReadEntryPage()
 {
     if (InPagerPc())

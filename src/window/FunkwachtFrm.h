@@ -34,9 +34,8 @@ public:
     void CreateControls();
 
     // Copies between the tables and the controls (window/EntryView.cpp).
-    // While "Pager -> PC" runs, ReadEntryPage stores nothing: the fields
-    // still show what was there before the run, which gives way to what the
-    // run reads.
+    // While "Pager -> PC" runs, ReadEntryPage stores nothing: the run took
+    // the fields at its start, and what it reads replaces them.
     void ShowEntryPage();
     void ReadEntryPage();
     // Handlers that only mean to show what they changed, not to put the

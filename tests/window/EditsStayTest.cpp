@@ -1,6 +1,7 @@
 // Handlers that only mean to show something (the end of a learn, the
 // settings read after the pager is found) leave what the user typed into
-// the grids and the free texts as it is; "Pager -> PC" still replaces it.
+// the grids and the free texts as it is; "Pager -> PC" still replaces what
+// it reads, and only that.
 #include "Harness.h"
 
 #include <algorithm>
@@ -111,6 +112,19 @@ protected:
     }
 
     bool Refreshed() { return Device != nullptr && RefreshPending == 0; }
+
+    // Plugs the pager back in and waits for the reconnect, which must have
+    // read the settings.
+    void PlugInAndExpectTheSettingsRead()
+    {
+        const size_t beforePlug = Sim().Commands().size();
+        Sim().Plug();
+        ASSERT_TRUE(PumpUntil([this] { return Refreshed(); }, kHangMs));
+        const std::vector<std::string> read(
+            Sim().Commands().begin() + static_cast<long>(beforePlug), Sim().Commands().end());
+        EXPECT_NE(std::find(read.begin(), read.end(), ">List Adresstext"), read.end())
+            << "the reconnect read the settings";
+    }
 };
 
 TEST_F(EditsStay, WhenALearnEndsOrThePagerIsFound)
@@ -252,13 +266,7 @@ TEST_F(EditsStay, TypedFreeTextsOutlastAFailedSendAndTheReconnect)
     ASSERT_EQ(Dialogs().size(), 1u);
     EXPECT_EQ(Dialogs()[0].title, wxT("Fehler"));
 
-    const size_t beforePlug = Sim().Commands().size();
-    Sim().Plug();
-    ASSERT_TRUE(PumpUntil([this] { return Refreshed(); }, kHangMs));
-    const std::vector<std::string> read(Sim().Commands().begin() + static_cast<long>(beforePlug),
-                                        Sim().Commands().end());
-    EXPECT_NE(std::find(read.begin(), read.end(), ">List Adresstext"), read.end())
-        << "the reconnect read the settings";
+    ASSERT_NO_FATAL_FAILURE(PlugInAndExpectTheSettingsRead());
     EXPECT_EQ(frame->WxEditPagername->GetValue(), wxT("Pager:Neu"));
     EXPECT_EQ(frame->WxEditFernloeschtext->GetValue(), wxT("Tisch räumen"));
 
@@ -281,4 +289,63 @@ TEST_F(EditsStay, TypedFreeTextsOutlastAFailedSendAndTheReconnect)
     EXPECT_EQ(frame->WxEditFernloeschtext->GetValue(), wxT("anderer Text"));
     EXPECT_EQ(PagerName, "Pager:Z");
     EXPECT_EQ(RemoteDeleteText, "anderer Text");
+}
+
+// The user types into entry 11, group-call row 6 and both free texts, then
+// "Pager -> PC" loses the pager as it asks for entry 3. Entries 1 and 2 show
+// what the pager sent; everything the run never read keeps what the user
+// typed, also once the pager is found again, and the next "PC -> Pager"
+// sends it.
+TEST_F(EditsStay, AFailedPagerToPcKeepsWhatItNeverRead)
+{
+    MakeFrame("Rufboje RB-K7 V2.3", true);
+    ASSERT_TRUE(PumpUntil([this] { return Refreshed(); }, kHangMs));
+    pagersim::Memory& m = Sim().Mem();
+    for (int n = 0; n < 16; ++n)
+        m.entries[n].text = "Vom Pager " + std::to_string(n + 1);
+    m.groups[5].text = "Gruppe Pager";
+    m.pagerName = "Pager:Alt";
+    m.remoteDeleteText = "alter Text";
+    frame->WxEditT[10]->SetValue(wxT("Tisch 11 neu"));
+    frame->WxEditKM[5]->SetValue(wxT("Küche"));
+    Choose(frame->WxChoiceKT[5], 6); // key 7
+    Choose(frame->WxChoiceKS[5], 4); // station 5
+    frame->WxEditPagername->SetValue(wxT("Pager:Neu"));
+    frame->WxEditFernloeschtext->SetValue(wxT("Tisch räumen"));
+    Sim().ClearLog();
+    Sim().UnplugAtCommand(3); // ">Lese:2" goes out, no reply comes back
+    ClearDialogs();
+    Click(frame->WxButtonPagerPc);
+    ASSERT_EQ(Sim().Commands().back(), ">Lese:2");
+    ASSERT_EQ(Dialogs().size(), 1u);
+    EXPECT_EQ(Dialogs()[0].title, wxT("Fehler"));
+
+    auto expectTyped = [&] {
+        EXPECT_EQ(frame->WxEditT[0]->GetValue(), wxT("Vom Pager 1"));
+        EXPECT_EQ(frame->WxEditT[1]->GetValue(), wxT("Vom Pager 2"));
+        EXPECT_EQ(frame->WxEditT[2]->GetValue(), wxT(""));
+        EXPECT_EQ(frame->WxEditT[10]->GetValue(), wxT("Tisch 11 neu"));
+        EXPECT_EQ(frame->WxEditKM[5]->GetValue(), wxT("Küche"));
+        EXPECT_EQ(frame->WxChoiceKT[5]->GetSelection(), 6);
+        EXPECT_EQ(frame->WxChoiceKS[5]->GetSelection(), 4);
+        EXPECT_EQ(frame->WxEditPagername->GetValue(), wxT("Pager:Neu"));
+        EXPECT_EQ(frame->WxEditFernloeschtext->GetValue(), wxT("Tisch räumen"));
+    };
+    expectTyped();
+
+    ASSERT_NO_FATAL_FAILURE(PlugInAndExpectTheSettingsRead());
+    expectTyped();
+
+    ClearDialogs();
+    Click(frame->WxButtonPcPager);
+    ASSERT_EQ(Dialogs().size(), 1u);
+    EXPECT_EQ(Dialogs()[0].title, wxT("Erfolg"));
+    EXPECT_EQ(m.entries[0].text, "Vom Pager 1");
+    EXPECT_EQ(m.entries[1].text, "Vom Pager 2");
+    EXPECT_EQ(m.entries[10].text, "Tisch 11 neu");
+    EXPECT_EQ(m.groups[5].text, "K\xFC" "che");
+    EXPECT_EQ(m.groups[5].key, 7);
+    EXPECT_EQ(m.groups[5].station, 5);
+    EXPECT_EQ(m.pagerName, "Pager:Neu");
+    EXPECT_EQ(m.remoteDeleteText, "Tisch r\xE4umen");
 }

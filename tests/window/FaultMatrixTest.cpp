@@ -11,10 +11,10 @@
 // shows for that failure (never the success box after one that ends the
 // run), leave the gauge at 0, use no closed device, let no reconnect in, and
 // leave the tables, the settings and the pager's memory as far as the run
-// had got: "Pager -> PC" changes nothing that it had not read before the
-// failure (a record whose text was emptied before it failed keeps the empty
-// text and its former numbers), "PC -> Pager" leaves the tables alone and
-// the pager holding what was written before.
+// had got: "Pager -> PC" changes nothing that it had not read well before
+// the failure (a record whose reply failed keeps what it held), "PC -> Pager"
+// leaves the tables alone and the pager holding what was written before.
+// Either run shows at most one error box, and never the success box after it.
 //
 // One window serves all cases of a test. It is hidden, so that several
 // hundred runs spend no time drawing; the transfer logic is the same.
@@ -191,7 +191,7 @@ std::string FullRecordText()
 }
 
 // What a run should leave, worked out from the rules of the two transfers.
-enum class Rec { Read, Kept, Emptied, FullText };   // a record after "Pager -> PC"
+enum class Rec { Read, Kept, FullText };            // a record after "Pager -> PC"
 enum class Setting { Applied, Kept, Unknown };       // a setting after "Pager -> PC"
 
 struct Expected {
@@ -207,7 +207,7 @@ struct Expected {
 };
 
 // The outcome of one transaction of a run with fault `c`.
-enum class Tx { Ok, Lost, Refused, Emptied, FullRecord, FullSetting };
+enum class Tx { Ok, Lost, Refused, FullRecord, FullSetting };
 
 Expected Work(const Case& c)
 {
@@ -239,9 +239,6 @@ Expected Work(const Case& c)
             ++e.waits;
             down = true;
             return Tx::Lost;
-        case Fault::NoText:
-            ++e.arrived;
-            return read ? Tx::Emptied : Tx::Refused;
         case Fault::Full:
             ++e.arrived;
             if (read)
@@ -262,22 +259,20 @@ Expected Work(const Case& c)
                 e.entry[n] = r == Tx::Ok ? Rec::Read : Rec::FullText;
                 continue;
             }
-            if (r == Tx::Emptied)
-                e.entry[n] = Rec::Emptied;
             fail();
             break;
         }
         if (!e.boxes.empty())
             return;
-        Tx last = Tx::Ok;
+        bool rowFailed = false;
         for (int k = 0; k < kRows; ++k) {
-            last = tx(kFirstRow + k);
-            if (last == Tx::Ok || last == Tx::FullRecord)
-                e.row[k] = last == Tx::Ok ? Rec::Read : Rec::FullText;
-            else if (last == Tx::Emptied)
-                e.row[k] = Rec::Emptied;
+            const Tx r = tx(kFirstRow + k);
+            if (r == Tx::Ok || r == Tx::FullRecord)
+                e.row[k] = r == Tx::Ok ? Rec::Read : Rec::FullText;
+            else
+                rowFailed = true;
         }
-        if (last != Tx::Ok && last != Tx::FullRecord) {
+        if (rowFailed) {
             fail();
             return;
         }
@@ -304,14 +299,20 @@ Expected Work(const Case& c)
             fail();
             return;
         }
+        // A failed configuration byte is reported and the run goes on; a
+        // later failure shows no second box, and no success follows.
+        bool shown = false;
         for (int s = 0; s < kSettings; ++s) {
             if (ok(tx(kFirstSetting + s)))
                 continue;
-            fail();
+            if (!shown)
+                fail();
+            shown = true;
             if (s != kConfigOrder)
                 return;
         }
-        e.boxes.push_back(kErfolg);
+        if (!shown)
+            e.boxes.push_back(kErfolg);
     };
     if (c.dir == Dir::ToPc)
         toPc();
@@ -553,7 +554,6 @@ protected:
             switch (e.entry[n]) {
             case Rec::Read: text = m.entries[n].text; id = Id(m.entries[n].id); break;
             case Rec::Kept: break;
-            case Rec::Emptied: text.clear(); break;
             case Rec::FullText: text = full; id = Id(zero); break;
             }
             d.Eq("entry " + std::to_string(n) + " text", Text(got.text), text);
@@ -569,7 +569,6 @@ protected:
             switch (e.row[k]) {
             case Rec::Read: text = m.groups[k].text; key = m.groups[k].key; station = m.groups[k].station; break;
             case Rec::Kept: break;
-            case Rec::Emptied: text.clear(); break;
             case Rec::FullText: text = full; key = station = 0; break;
             }
             const std::string r = "row " + std::to_string(k);

@@ -336,59 +336,94 @@ TEST_P(TransfersCompleteRun, PcToPagerWritesEverything)
     EXPECT_EQ(m.remoteDeleteMode, 1);
 }
 
-TEST_F(Transfers, EntryReplyWithoutTextStopsTheRun)
+// "Pager -> PC" with one record answered badly while every other reply is
+// good. The user has typed into that record first (text events, choice
+// events). A reply that fails is reported once, after the last group-call
+// row, and the settings are read only when every record was good; the broken
+// record keeps what it showed. A group-call reply with "Text:" and no ETX is
+// still a good one, with an empty text.
+TEST_F(Transfers, BrokenRecordReplyIsReportedAndTakesNothing)
 {
-    Ready(kK7);
-    FillPager();
-    EntryTable[5].id[0] = 99;
-    StoreText(EntryTable[5].text, "vorher");
-    onReply = [](const std::string& cmd) -> std::optional<std::string> {
-        if (cmd == ">Lese:5")
-            return std::string("Pos:5 Ende");
-        return std::nullopt;
+    const struct Case {
+        const char* what;
+        bool entry;        // the record is a call entry, else a group-call row
+        int index;         // 0-based
+        const char* reply;
+        bool good;
+    } cases[] = {
+        {"entry 6 without Text:", true, 5, "Pos:5 Ende", false},
+        {"row 4 without Text:", false, 3, "Pos:3 Ende ohne Text", false},
+        {"row 1 refused", false, 0, "Fehler: Format ungueltig", false},
+        {"row 15 garbled", false, 14, "\x9D\xFF\x02P\xF6s:\x03\x81" "Ende Te\x7Ft:", false},
+        {"row 8 with Text: but no ETX", false, 7, "Pos:7 Ende Text:Kasse", true},
     };
-    Click(frame->WxButtonPagerPc);
-
-    const std::vector<std::string> all = PagerPcCommands(64);
-    const std::vector<std::string> want(all.begin(), all.begin() + 6);
-    EXPECT_EQ(Sim().Commands(), want);
-    ASSERT_EQ(Dialogs().size(), 1u);
-    EXPECT_EQ(Dialogs()[0].title, wxT("Fehler"));
-    EXPECT_EQ(Dialogs()[0].text, wxT("Die Datenübertragung ist fehlgeschlagen"));
-    EXPECT_EQ(Text(EntryTable[4].text), Sim().Mem().entries[4].text);
-    EXPECT_EQ(Text(EntryTable[5].text), "");
-    EXPECT_EQ(EntryTable[5].id[0], 99);
-    EXPECT_EQ(FromWx(frame->WxEditT[4]->GetValue()), Sim().Mem().entries[4].text);
-    EXPECT_EQ(FromWx(frame->WxEditT[5]->GetValue()), "");
-    EXPECT_EQ(frame->WxGaugeDaten->GetValue(), 0);
-}
-
-TEST_F(Transfers, GroupRowFailureCountsOnlyInTheLastRow)
-{
-    struct Case { int row; bool box; } cases[] = {{3, false}, {15, true}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.row);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CloseFrame();
         Ready(kK7);
         FillPager();
-        const std::string failing = ">Le-Kueche:" + std::to_string(c.row);
-        onReply = [failing](const std::string& cmd) -> std::optional<std::string> {
+        const pagersim::Memory& m = Sim().Mem();
+        const std::string nameBefore = PagerName;
+        const uint8_t idBefore[5] = {1, 2, 3, 4, 5};
+        std::memcpy(EntryTable[c.index].id, idBefore, 5);
+        frame->ShowEntryPage();
+        if (c.entry) {
+            frame->WxEditT[c.index]->SetValue(wxT("Kasse getippt"));
+        } else {
+            frame->WxEditKM[c.index]->SetValue(wxT("Küche getippt"));
+            Choose(frame->WxChoiceKT[c.index], 9);  // key 10
+            Choose(frame->WxChoiceKS[c.index], 3);  // station 4
+        }
+        const std::string failing = (c.entry ? ">Lese:" : ">Le-Kueche:") + std::to_string(c.index);
+        const std::string reply = c.reply;
+        onReply = [&](const std::string& cmd) -> std::optional<std::string> {
             if (cmd == failing)
-                return std::string("Pos:1 Ende ohne Text");
+                return reply;
             return std::nullopt;
         };
         Click(frame->WxButtonPagerPc);
-
-        EXPECT_EQ(CountPrefix(">Le-Kueche:"), 16u);
-        EXPECT_EQ(CountPrefix(">List "), c.box ? 0u : 6u);
-        EXPECT_EQ(CountTitle(wxT("Fehler")), c.box ? 1 : 0);
-        EXPECT_EQ(Dialogs().size(), c.box ? 1u : 0u);
-        EXPECT_EQ(Text(GroupCallTable[c.row].text), "");
-        EXPECT_EQ(Text(GroupCallTable[c.row - 1].text), Sim().Mem().groups[c.row - 1].text);
-        EXPECT_EQ(PagerName, c.box ? std::string("Pager:A") : Sim().Mem().pagerName);
-        EXPECT_EQ(frame->WxGaugeDaten->GetValue(), 0);
         onReply = nullptr;
-        CloseFrame();
+
+        EXPECT_EQ(CountTitle(wxT("Fehler")), c.good ? 0 : 1);
+        EXPECT_EQ(Dialogs().size(), c.good ? 0u : 1u);
+        EXPECT_EQ(CountPrefix(">Le-Kueche:"), c.entry ? 0u : 16u);
+        EXPECT_EQ(CountPrefix(">List "), c.good ? 6u : 0u);
+        EXPECT_EQ(PagerName, c.good ? m.pagerName : nameBefore);
+        EXPECT_EQ(frame->WxGaugeDaten->GetValue(), 0);
+
+        // The records around the broken one are read.
+        for (int n : {c.index - 1, c.index + 1}) {
+            if (n < 0 || n >= 16 || (c.entry && n > c.index))
+                continue;
+            if (c.entry) {
+                EXPECT_EQ(Text(EntryTable[n].text), m.entries[n].text) << n;
+            } else {
+                EXPECT_EQ(Text(GroupCallTable[n].text), m.groups[n].text) << n;
+                EXPECT_EQ(GroupCallTable[n].key, m.groups[n].key) << n;
+            }
+        }
+        const int r = c.index;
+        if (c.entry) {
+            EXPECT_EQ(Text(EntryTable[r].text), "Kasse getippt");
+            EXPECT_EQ(std::memcmp(EntryTable[r].id, idBefore, 5), 0);
+            EXPECT_EQ(frame->WxEditT[r]->GetValue(), wxT("Kasse getippt"));
+            EXPECT_EQ(frame->WxEditID[r]->GetValue(), ToWx(FormatIdentifier(idBefore)));
+        } else if (!c.good) {
+            EXPECT_EQ(Text(GroupCallTable[r].text), "K\xFC" "che getippt");
+            EXPECT_EQ(GroupCallTable[r].key, 10);
+            EXPECT_EQ(GroupCallTable[r].station, 4);
+            EXPECT_EQ(frame->WxEditKM[r]->GetValue(), wxT("Küche getippt"));
+            EXPECT_EQ(frame->WxChoiceKT[r]->GetSelection(), 9);
+            EXPECT_EQ(frame->WxChoiceKS[r]->GetSelection(), 3);
+        } else {
+            // No ETX: the windows at positions 0 ("Pos") and 4 ("7 E").
+            EXPECT_EQ(Text(GroupCallTable[r].text), "");
+            EXPECT_EQ(GroupCallTable[r].station, 0);
+            EXPECT_EQ(GroupCallTable[r].key, 7);
+            EXPECT_EQ(frame->WxEditKM[r]->GetValue(), wxT(""));
+        }
     }
+    CloseFrame();
 }
 
 TEST_F(Transfers, RefusedGroupRowStillSendsTheRestThenReports)
@@ -475,30 +510,44 @@ TEST_F(Transfers, UnplugInEveryLoopGivesOneBox)
     }
 }
 
-TEST_F(Transfers, ConfigurationByteFailureDoesNotEndTheRun)
+// "PC -> Pager" whose configuration byte fails: the box is shown there and
+// the run goes on with the two texts, but it shows no second box and does
+// not end with "Erfolg".
+TEST_F(Transfers, FailedConfigurationByteIsReportedOnceAndNeverAsSuccess)
 {
-    // Refused: one box, the rest is sent and succeeds.
-    Ready(kK7);
-    onReply = [](const std::string& cmd) -> std::optional<std::string> {
-        if (StartsWith(cmd, ">Setze Konfiguration:"))
-            return std::string("nicht erkannt");
-        return std::nullopt;
-    };
-    Click(frame->WxButtonPcPager);
-    EXPECT_EQ(CountPrefix(">Setze Adresstext:"), 1u);
-    ASSERT_EQ(Dialogs().size(), 2u);
-    EXPECT_EQ(Dialogs()[0].title, wxT("Fehler"));
-    EXPECT_EQ(Dialogs()[1].title, wxT("Erfolg"));
-    onReply = nullptr;
-    CloseFrame();
+    const struct Case {
+        const char* what;
+        bool lost; // the pager is pulled out at the command, else it refuses it
+    } cases[] = {{"refused", false}, {"link lost", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CloseFrame();
+        Ready(kK7);
+        frame->WxEditPagername->SetValue(wxT("Bar"));
+        if (c.lost) {
+            Sim().UnplugAtCommand(64 + 16 + 4);
+        } else {
+            onReply = [](const std::string& cmd) -> std::optional<std::string> {
+                if (StartsWith(cmd, ">Setze Konfiguration:"))
+                    return std::string("nicht erkannt");
+                return std::nullopt;
+            };
+        }
+        Click(frame->WxButtonPcPager);
+        onReply = nullptr;
 
-    // Pager pulled there: a box for it and one for the remote-delete text.
-    Ready(kK7);
-    Sim().UnplugAtCommand(64 + 16 + 4);
-    Click(frame->WxButtonPcPager);
-    EXPECT_TRUE(StartsWith(Sim().Commands().back(), ">Setze Konfiguration:"));
-    EXPECT_EQ(CountTitle(wxT("Fehler")), 2);
-    EXPECT_EQ(CountTitle(wxT("Erfolg")), 0);
+        EXPECT_EQ(CountPrefix(">Setze Konfiguration:"), 1u);
+        // Refused, the texts still go out and are taken; with the link lost
+        // they fail at once and are never sent.
+        EXPECT_EQ(CountPrefix(">Setze Text_Fernloeschung:"), c.lost ? 0u : 1u);
+        EXPECT_EQ(CountPrefix(">Setze Adresstext:"), c.lost ? 0u : 1u);
+        EXPECT_EQ(Sim().Mem().pagerName == "Bar", !c.lost);
+        ASSERT_EQ(Dialogs().size(), 1u);
+        EXPECT_EQ(Dialogs()[0].title, wxT("Fehler"));
+        EXPECT_EQ(Dialogs()[0].text, wxT("Die Datenübertragung ist fehlgeschlagen"));
+        EXPECT_EQ(frame->WxGaugeDaten->GetValue(), 0);
+    }
+    CloseFrame();
 }
 
 TEST_F(Transfers, ModelZeroSendsNoConfigurationByte)

@@ -152,7 +152,8 @@ TEST_F(WhileBoxUp, ClosingDuringATransferEndsAllUseOfThePager)
 // "PC -> Pager" loses the pager at the configuration byte, which is reported
 // and does not end the run; the pager is found again while that box is up,
 // and the reconnect reads the pager's settings. The run must still send the
-// texts the user had typed when it started.
+// texts the user had typed when it started, and, having shown the error
+// box, does not report success.
 TEST_F(WhileBoxUp, ReconnectInsideTheConfigurationBoxKeepsTheRunsTexts)
 {
     Ready();
@@ -176,9 +177,8 @@ TEST_F(WhileBoxUp, ReconnectInsideTheConfigurationBoxKeepsTheRunsTexts)
     EXPECT_EQ(Sim().OpenCount(), 2);
     EXPECT_EQ(Sim().Mem().pagerName, "Pager:Neu");
     EXPECT_EQ(Sim().Mem().remoteDeleteText, "Tisch r\xE4umen");
-    ASSERT_EQ(Dialogs().size(), 2u);
+    ASSERT_EQ(Dialogs().size(), 1u);
     EXPECT_EQ(Dialogs()[0].text, kTransferFailed);
-    EXPECT_EQ(Dialogs()[1].title, wxT("Erfolg"));
 }
 
 // The same loss at the configuration byte, with the pager plugged back in
@@ -194,9 +194,8 @@ TEST_F(WhileBoxUp, AfterAReconnectInsideTheRunTheWindowHoldsTheSentTexts)
 
     Click(frame->WxButtonPcPager);
 
-    ASSERT_EQ(Dialogs().size(), 2u);
+    ASSERT_EQ(Dialogs().size(), 1u);
     EXPECT_EQ(Dialogs()[0].text, kTransferFailed);
-    EXPECT_EQ(Dialogs()[1].title, wxT("Erfolg"));
     EXPECT_EQ(Sim().OpenCount(), 2) << "found again inside the box";
     ASSERT_EQ(Sim().Mem().pagerName, "Pager:Neu");
     EXPECT_EQ(frame->WxEditPagername->GetValue(), wxT("Pager:Neu"));
