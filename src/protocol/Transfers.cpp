@@ -329,9 +329,11 @@ void FunkwachtFrm::WxButtonPcPagerClick(wxCommandEvent& /*event*/)
         ok = !rowFailed && WriteSettings(this, errorShown);
     }
 
-    if (ok && !errorShown)
-        ShowMessage(wxT("Die Daten wurden erfolgreich übertragen."), wxT("Erfolg"));
-    else if (!errorShown)
-        ReportTransferError();
+    if (!errorShown) {
+        if (ok)
+            ShowMessage(wxT("Die Daten wurden erfolgreich übertragen."), wxT("Erfolg"));
+        else
+            ReportTransferError();
+    }
     WxGaugeDaten->SetValue(0);
 }

@@ -352,6 +352,7 @@ TEST_F(Transfers, BrokenRecordReplyIsReportedAndTakesNothing)
         bool good;
     } cases[] = {
         {"entry 6 without Text:", true, 5, "Pos:5 Ende", false},
+        {"entry 9 with Text: but no ETX", true, 8, "Pos:8 Ende Text:Kasse", false},
         {"row 4 without Text:", false, 3, "Pos:3 Ende ohne Text", false},
         {"row 1 refused", false, 0, "Fehler: Format ungueltig", false},
         {"row 15 garbled", false, 14, "\x9D\xFF\x02P\xF6s:\x03\x81" "Ende Te\x7Ft:", false},
